@@ -1,0 +1,17 @@
+# tabulomat_add_test(<name> SOURCES <files...> [LIBS <targets...>])
+# One QtTest executable registered with CTest: offscreen platform, a timeout,
+# sanitizer reports fatal, and the fixtures folder compiled in.
+function(tabulomat_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    TABULOMAT_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
+    TABULOMAT_GOLDEN="${CMAKE_SOURCE_DIR}/tests/golden")
+  add_dependencies(${name} sqlite_copy)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT 600
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:halt_on_error=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+    FAIL_REGULAR_EXPRESSION "ERROR: AddressSanitizer|runtime error:")
+endfunction()

@@ -1,0 +1,29 @@
+#include "aplikace.h"
+
+#include "hlavni.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+void nactiCeskePreklady(QApplication& aplikace)
+{
+    const QString adresar = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* katalog : {"qtbase_cs", "qscintilla_cs"}) {
+        auto* preklad = new QTranslator(&aplikace);
+        if (preklad->load(QLatin1String(katalog), adresar))
+            QCoreApplication::installTranslator(preklad);
+        else
+            delete preklad;
+    }
+}
+
+int spustProgram(QApplication& aplikace, const QString& adresarProgramu)
+{
+    nactiCeskePreklady(aplikace);
+    THlavni Hlavni(adresarProgramu);
+    if (!Hlavni.FormCreate())
+        return 1;
+    Hlavni.show();
+    return aplikace.exec();
+}

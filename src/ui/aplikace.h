@@ -1,0 +1,13 @@
+#pragma once
+
+class QApplication;
+class QString;
+
+// Loads Qt's own Czech texts (standard buttons, file dialogs), whatever the
+// system language is.
+void nactiCeskePreklady(QApplication& aplikace);
+
+// The start-up sequence: creates the main window, refuses to go on without
+// the SQLite library next to the program, shows the window and runs the
+// event loop. Returns the program's exit code.
+int spustProgram(QApplication& aplikace, const QString& adresarProgramu);

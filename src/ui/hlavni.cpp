@@ -1,0 +1,361 @@
+#include "hlavni.h"
+
+#include "dialogs.h"
+#include "ikony.h"
+
+#include "app/program.h"
+#include "sqlite/sqlite_api.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct DefiniceAkce {
+    QAction* THlavni::*clen;
+    const char* jmeno;
+    const char16_t* titulek;
+    const char16_t* napoveda;
+    QKeySequence klavesa;
+    int ikona;
+};
+
+} // namespace
+
+THlavni::THlavni(const QString& adresarProgramu, QWidget* rodic)
+    : QMainWindow(rodic), m_adresarProgramu(adresarProgramu)
+{
+    setObjectName(QStringLiteral("Hlavni"));
+    setWindowTitle(QStringLiteral("Tabulomat"));
+    vytvorAkce();
+    vytvorRozlozeni();
+    vytvorMenu();
+}
+
+THlavni::~THlavni() = default;
+
+void THlavni::vytvorAkce()
+{
+    using K = QKeySequence;
+    const DefiniceAkce akce[] = {
+        {&THlavni::Akce_KonecProgramu, "Akce_KonecProgramu", u"Konec", u"Ukončení programu", K(), 0},
+        {&THlavni::Akce_Novy, "Akce_Novy", u"Novy", u"Nový soubor databáze", K(Qt::CTRL | Qt::Key_N), 1},
+        {&THlavni::Akce_Otevrit, "Akce_Otevrit", u"Otevřít", u"Otevřít soubor Tabulomat", K(Qt::CTRL | Qt::Key_O), 2},
+        {&THlavni::Akce_Historie, "Akce_Historie", u"Historie", u"Historie otevřených souborů databáze", K(), 3},
+        {&THlavni::Akce_usporadat_historii, "Akce_usporadat_historii", u"Uspořádat historii", u"Uspořádat historii", K(), 4},
+        {&THlavni::Akce_Zavrit, "Akce_Zavrit", u"Zavřít", u"Zavřít soubor databáze", K(), 5},
+        {&THlavni::Akce_VypisTabulek, "Akce_VypisTabulek", u"Výpis tabulek", u"Výpis tabulek", K(), 10},
+        {&THlavni::Akce_SpustitSQL, "Akce_SpustitSQL", u"Spustit SQL", u"Spustit SQL", K(Qt::Key_F9), 6},
+        {&THlavni::Akce_NaZacatek, "Akce_NaZacatek", u"Na zacatek", u"Přechod na první záznam", K(), 23},
+        {&THlavni::Akce_Vzad, "Akce_Vzad", u"Vzad", u"Přechod na předchozí záznam", K(), 24},
+        {&THlavni::Akce_Vpred, "Akce_Vpred", u"Vpred", u"Přechod na následující záznam", K(), 25},
+        {&THlavni::Akce_NaKonec, "Akce_NaKonec", u"Akce_NaKonec", u"Přechod na poslední záznam", K(), 26},
+        {&THlavni::Akce_NapovedaOnLine, "Akce_NapovedaOnLine", u"Nápověda On-line", u"Nápověda On-line", K(Qt::Key_F1), 12},
+        {&THlavni::Akce_Tutorial, "Akce_Tutorial", u"Tutoriál On-line", u"Tutoriál (praktické návody) On-line", K(), 12},
+        {&THlavni::Akce_Dokum, "Akce_Dokum", u"Dokumentace On-line", u"Technická dokumentace On-line", K(), 12},
+        {&THlavni::Akce_Domu, "Akce_Domu", u"Domovská stránka", u"Vyvolá stránku programu na internetu", K(), 13},
+        {&THlavni::Akce_OProgramu, "Akce_OProgramu", u"O programu", u"Vyvolá informace o programu", K(), 11},
+        {&THlavni::Akce_SirkaPoliMin, "Akce_SirkaPoliMin", u"Výchozí", u"Změnit šířky sloupečku na výchozí", K(), 7},
+        {&THlavni::Akce_SirkaPoliPodleZahlavi, "Akce_SirkaPoliPodleZahlavi", u"Zahlaví", u"Změnit šířky sloupečku podle záhlaví", K(), 8},
+        {&THlavni::Akce_Export, "Akce_Export", u"Export", u"Export výsledku dotazu", K(), 33},
+        {&THlavni::Akce_Import, "Akce_Import", u"Import XML", u"Import XML", K(), 34},
+        {&THlavni::Akce_Info, "Akce_Info", u"Info", u"Informace o datasetu", K(), 11},
+        {&THlavni::Akce_VypisSloupce, "Akce_VypisSloupce", u"Sloupec", u"Výpis aktivního sloupce", K(), 17},
+        {&THlavni::Akce_VypisRadku, "Akce_VypisRadku", u"Řádek", u"Výpis aktivního řádku", K(), 17},
+        {&THlavni::Akce_VypisMemo, "Akce_VypisMemo", u"Memo", u"Výpis buňky s obsahem MEMO", K(), 17},
+    };
+    for (const DefiniceAkce& d : akce) {
+        auto* a = new QAction(ikona(d.ikona), QString::fromUtf16(d.titulek), this);
+        a->setObjectName(QLatin1String(d.jmeno));
+        a->setToolTip(QString::fromUtf16(d.napoveda));
+        a->setStatusTip(QString::fromUtf16(d.napoveda));
+        a->setShortcut(d.klavesa);
+        // Shortcuts work anywhere in the main window, also inside the editors.
+        a->setShortcutContext(Qt::WindowShortcut);
+        a->setIconVisibleInMenu(true);
+        addAction(a);
+        this->*d.clen = a;
+    }
+    pripoj(Akce_KonecProgramu, &THlavni::Akce_KonecProgramuExecute);
+}
+
+void THlavni::pripoj(QAction* akce, void (THlavni::*obsluha)())
+{
+    connect(akce, &QAction::triggered, this, [this, obsluha] { proved([this, obsluha] { (this->*obsluha)(); }); });
+}
+
+void THlavni::proved(const std::function<void()>& obsluha)
+{
+    try {
+        obsluha();
+    } catch (const Chyba& e) {
+        Zprava_Chyba(e.zprava());
+    } catch (const std::exception& e) {
+        Zprava_Chyba(QString::fromUtf8(e.what()));
+    }
+}
+
+QToolButton* THlavni::tlacitko(QWidget* rodic, const char* jmeno, QAction* akce, QRect misto,
+                               bool jenIkona)
+{
+    auto* t = new QToolButton(rodic);
+    t->setObjectName(QLatin1String(jmeno));
+    if (akce)
+        t->setDefaultAction(akce);
+    t->setToolButtonStyle(jenIkona ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    t->setIconSize(QSize(16, 16));
+    t->setAutoRaise(jenIkona);
+    t->setGeometry(misto);
+    return t;
+}
+
+void THlavni::vytvorRozlozeni()
+{
+    auto* klient = new QWidget(this);
+    klient->setObjectName(QStringLiteral("klient"));
+    klient->setMinimumSize(830, 560);
+    auto* svisle = new QVBoxLayout(klient);
+    svisle->setContentsMargins(0, 0, 0, 0);
+    svisle->setSpacing(0);
+
+    // Top strip.
+    Panel1 = new QWidget(klient);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(40);
+    tlacitko(Panel1, "Tl_Otevrit", Akce_Otevrit, QRect(8, 4, 75, 30), false);
+    tlacitko(Panel1, "Tl_Historie", Akce_Historie, QRect(88, 4, 75, 30), false);
+    tlacitko(Panel1, "Tl_Zavrit", Akce_Zavrit, QRect(168, 4, 75, 30), false);
+    tlacitko(Panel1, "Tl_SpustitSQL", Akce_SpustitSQL, QRect(328, 4, 88, 30), false);
+    Tl_VzorySQL = tlacitko(Panel1, "Tl_VzorySQL", nullptr, QRect(420, 4, 32, 30), true);
+    Tl_VzorySQL->setIcon(ikona(9));
+    Tl_VzorySQL->setToolTip(QStringLiteral("Základní SQL příkazy"));
+    CB_Tabulky = new QComboBox(Panel1);
+    CB_Tabulky->setObjectName(QStringLiteral("CB_Tabulky"));
+    CB_Tabulky->setEditable(false);
+    CB_Tabulky->setToolTip(QStringLiteral("Volba názvu tabulky pro SQL vzor"));
+    CB_Tabulky->setGeometry(456, 8, 128, CB_Tabulky->sizeHint().height());
+    svisle->addWidget(Panel1);
+
+    // SQL tabs over the result tabs.
+    Splitter1 = new QSplitter(Qt::Vertical, klient);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setHandleWidth(8);
+    Splitter1->setChildrenCollapsible(false);
+    PageControlSQL = new QTabWidget(Splitter1);
+    PageControlSQL->setObjectName(QStringLiteral("PageControlSQL"));
+    for (int i = 0; i < 4; ++i) {
+        auto* editor = new QsciScintilla(PageControlSQL);
+        editor->setObjectName(QStringLiteral("SynEdit%1").arg(i + 1));
+        SynEdit[size_t(i)] = editor;
+        PageControlSQL->addTab(editor, QStringLiteral("SQL %1").arg(i + 1));
+        PageControlSQL->widget(i)->setProperty("tabSheet", QStringLiteral("TabSheetSQL%1").arg(i + 1));
+    }
+    Splitter1->addWidget(PageControlSQL);
+
+    PageControlTAB = new QTabWidget(Splitter1);
+    PageControlTAB->setObjectName(QStringLiteral("PageControlTAB"));
+    auto* TabSheet1 = new QWidget(PageControlTAB);
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    auto* data = new QVBoxLayout(TabSheet1);
+    data->setContentsMargins(0, 0, 0, 0);
+    data->setSpacing(0);
+    Panel2 = new QWidget(TabSheet1);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedHeight(40);
+    tlacitko(Panel2, "Tl_NaZacatek", Akce_NaZacatek, QRect(8, 8, 40, 25), true);
+    tlacitko(Panel2, "Tl_Vzad", Akce_Vzad, QRect(48, 8, 40, 25), true);
+    tlacitko(Panel2, "Tl_Vpred", Akce_Vpred, QRect(88, 8, 40, 25), true);
+    tlacitko(Panel2, "Tl_NaKonec", Akce_NaKonec, QRect(128, 8, 40, 25), true);
+    La_Pocitadlo = new QLabel(QStringLiteral("0 z 0"), Panel2);
+    La_Pocitadlo->setObjectName(QStringLiteral("La_Pocitadlo"));
+    La_Pocitadlo->setAlignment(Qt::AlignCenter);
+    La_Pocitadlo->setGeometry(168, 12, 97, qMax(13, La_Pocitadlo->fontMetrics().height()));
+    tlacitko(Panel2, "Tl_SirkaPoliMin", Akce_SirkaPoliMin, QRect(264, 4, 75, 30), false);
+    tlacitko(Panel2, "Tl_SirkaPoliPodleZahlavi", Akce_SirkaPoliPodleZahlavi, QRect(344, 4, 75, 30), false);
+    tlacitko(Panel2, "Tl_Export", Akce_Export, QRect(424, 4, 75, 30), false);
+    tlacitko(Panel2, "Tl_Info", Akce_Info, QRect(504, 4, 75, 30), false);
+    tlacitko(Panel2, "Tl_VypisSloupce", Akce_VypisSloupce, QRect(584, 4, 75, 30), false);
+    tlacitko(Panel2, "Tl_VypisRadku", Akce_VypisRadku, QRect(664, 4, 75, 30), false);
+    tlacitko(Panel2, "Tl_VypisMemo", Akce_VypisMemo, QRect(744, 4, 75, 30), false);
+    data->addWidget(Panel2);
+    DBGrid1 = new QTableView(TabSheet1);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    data->addWidget(DBGrid1);
+    PageControlTAB->addTab(TabSheet1, QStringLiteral("Data"));
+
+    SynEdit_log = new QsciScintilla(PageControlTAB);
+    SynEdit_log->setObjectName(QStringLiteral("SynEdit_log"));
+    PageControlTAB->addTab(SynEdit_log, QStringLiteral("Log"));
+    SynEdit_tab = new QsciScintilla(PageControlTAB);
+    SynEdit_tab->setObjectName(QStringLiteral("SynEdit_tab"));
+    PageControlTAB->addTab(SynEdit_tab, QStringLiteral("Tabulky"));
+    Splitter1->addWidget(PageControlTAB);
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+    // 560 - 40 - 21 - 8 = 491 for the two areas; the lower one starts 247 high.
+    Splitter1->setSizes({491 - 247, 247});
+    svisle->addWidget(Splitter1, 1);
+
+    // Status strip.
+    Panel3 = new QWidget(klient);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setFixedHeight(21);
+    La_Soubor = new QLabel(Panel3);
+    La_Soubor->setObjectName(QStringLiteral("La_Soubor"));
+    La_Soubor->move(8, 4);
+    La_Soubor->resize(800, La_Soubor->fontMetrics().height());
+    svisle->addWidget(Panel3);
+
+    setCentralWidget(klient);
+
+    // Pop-up menus.
+    PMenu_Historie = new QMenu(this);
+    PMenu_Historie->setObjectName(QStringLiteral("PMenu_Historie"));
+    for (int i = 0; i < 20; ++i) {
+        QAction* a = PMenu_Historie->addAction(QStringLiteral("none"));
+        a->setObjectName(QStringLiteral("Menu_Hist%1").arg(i + 1));
+        a->setData(i + 1); // tag
+        a->setVisible(false);
+        Menu_Hist[size_t(i)] = a;
+    }
+    PMenu_SQL = new QMenu(this);
+    PMenu_SQL->setObjectName(QStringLiteral("PMenu_SQL"));
+    for (int i = 0; i < 20; ++i) {
+        QAction* a = PMenu_SQL->addAction(ikonaVzoru(i % 10), QString());
+        a->setObjectName(QStringLiteral("MI%1").arg(i + 1));
+        a->setIconVisibleInMenu(true);
+        MI[size_t(i)] = a;
+    }
+}
+
+void THlavni::vytvorMenu()
+{
+    QMenu* soubor = menuBar()->addMenu(QStringLiteral("Soubor"));
+    soubor->setObjectName(QStringLiteral("HMenu"));
+    soubor->addAction(Akce_Novy);
+    soubor->addAction(Akce_Otevrit);
+    soubor->addAction(Akce_Zavrit);
+    soubor->addSeparator();
+    soubor->addAction(Akce_KonecProgramu);
+
+    QMenu* nastroje = menuBar()->addMenu(QStringLiteral("Nástroje"));
+    nastroje->setObjectName(QStringLiteral("HMenu_Nastroje"));
+    nastroje->addAction(Akce_SpustitSQL);
+    nastroje->addAction(Akce_VypisTabulek);
+    nastroje->addAction(Akce_usporadat_historii);
+    nastroje->addSeparator();
+    nastroje->addAction(Akce_Import);
+
+    QMenu* napoveda = menuBar()->addMenu(QStringLiteral("Nápověda"));
+    napoveda->setObjectName(QStringLiteral("HMenu_Napoveda"));
+    napoveda->addAction(Akce_NapovedaOnLine);
+    napoveda->addAction(Akce_Dokum);
+    napoveda->addAction(Akce_Tutorial);
+    napoveda->addSeparator();
+    napoveda->addAction(Akce_Domu);
+    napoveda->addAction(Akce_OProgramu);
+
+    // Client area 830 x 560 below the menu bar, at the designed position.
+    resize(830, 560 + menuBar()->sizeHint().height());
+    move(332, 301);
+}
+
+bool THlavni::FormCreate()
+{
+    bool pokracovat = true;
+    if (!knihovnaExistuje(m_adresarProgramu)) {
+        Zprava_Info(zpravaChybiKnihovna());
+        pokracovat = false;
+    }
+    sqlite::nastavKnihovnu(cestaKnihovny(m_adresarProgramu));
+    CB_Tabulky->clear();
+    Nastavit_Zvyrazneni();
+    for (QsciScintilla* e : SynEdit)
+        e->clear();
+    SynEdit_log->clear();
+    SynEdit_tab->clear();
+    Nacti_Historii();
+    Napln_MenuHistorie();
+    Nastavit_VzorySQL();
+    Nastavit_Akce();
+    PageControlSQL->setCurrentIndex(0);
+    PageControlTAB->setCurrentIndex(0);
+    return pokracovat;
+}
+
+void THlavni::Nastavit_Zvyrazneni()
+{
+}
+
+void THlavni::Nacti_Historii()
+{
+}
+
+void THlavni::Napln_MenuHistorie()
+{
+}
+
+void THlavni::Nastavit_VzorySQL()
+{
+}
+
+void THlavni::Nastavit_Akce()
+{
+    const bool otevreno = false;
+    const qint64 pozice = 0, pocet = 0;
+    m_stavAkci = ::Nastavit_Akce(SQLite3Connection1.pripojeno(), otevreno, pozice, pocet);
+    const StavAkci& s = m_stavAkci;
+    Akce_Novy->setEnabled(s.novy);
+    Akce_Otevrit->setEnabled(s.otevrit);
+    Akce_Historie->setEnabled(s.historie);
+    Akce_Zavrit->setEnabled(s.zavrit);
+    Akce_VypisTabulek->setEnabled(s.vypisTabulek);
+    Akce_SpustitSQL->setEnabled(s.spustitSQL);
+    Akce_Import->setEnabled(s.import);
+    CB_Tabulky->setEnabled(s.ovladace);
+    for (QsciScintilla* e : SynEdit)
+        e->setEnabled(s.ovladace);
+    Tl_VzorySQL->setEnabled(s.ovladace);
+    Akce_NaZacatek->setEnabled(s.naZacatek);
+    Akce_Vzad->setEnabled(s.vzad);
+    Akce_Vpred->setEnabled(s.vpred);
+    Akce_NaKonec->setEnabled(s.naKonec);
+    for (QAction* a : {Akce_SirkaPoliPodleZahlavi, Akce_SirkaPoliMin, Akce_Export, Akce_VypisSloupce,
+                       Akce_VypisRadku, Akce_VypisMemo, Akce_Info})
+        a->setEnabled(s.vysledek);
+}
+
+void THlavni::FormClose()
+{
+    if (SQLite3Connection1.pripojeno()) {
+        try {
+            SQLite3Connection1.potvrd();
+        } catch (const Chyba& e) {
+            Zprava_Chyba(e.zprava());
+        }
+        SQLite3Connection1.zavri();
+    }
+}
+
+void THlavni::closeEvent(QCloseEvent* udalost)
+{
+    FormClose();
+    udalost->accept();
+}
+
+void THlavni::Akce_KonecProgramuExecute()
+{
+    close();
+}

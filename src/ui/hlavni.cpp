@@ -42,6 +42,9 @@ THlavni::THlavni(const QString& adresarProgramu, QWidget* rodic)
     vytvorAkce();
     vytvorRozlozeni();
     vytvorMenu();
+    vytvorEditory();
+    vytvorHistorii();
+    vytvorNapovedu();
 }
 
 THlavni::~THlavni() = default;
@@ -295,22 +298,6 @@ bool THlavni::FormCreate()
     return pokracovat;
 }
 
-void THlavni::Nastavit_Zvyrazneni()
-{
-}
-
-void THlavni::Nacti_Historii()
-{
-}
-
-void THlavni::Napln_MenuHistorie()
-{
-}
-
-void THlavni::Nastavit_VzorySQL()
-{
-}
-
 void THlavni::Nastavit_Akce()
 {
     const bool otevreno = false;
@@ -358,4 +345,9 @@ void THlavni::closeEvent(QCloseEvent* udalost)
 void THlavni::Akce_KonecProgramuExecute()
 {
     close();
+}
+
+void THlavni::Pripojit_Databazi(const QString& soubor)
+{
+    Q_UNUSED(soubor);
 }

@@ -52,14 +52,33 @@ private:
 
     void FormClose();
     void Nastavit_Akce();
+    void Akce_KonecProgramuExecute();
 
-    // Set-up steps that other parts of the window fill in.
-    void Nastavit_Zvyrazneni();
+public:
+    // Connects to the database file (full path) and updates the window.
+    void Pripojit_Databazi(const QString& soubor);
+
+private:
+    // ---- Recent files (hlavni_historie.cpp) --------------------------------
+    // Connects the history commands; called once by the constructor.
+    void vytvorHistorii();
+    // Start-up: reads the settings file into Historie / fills PMenu_Historie.
     void Nacti_Historii();
     void Napln_MenuHistorie();
+    // End of a successful connect: puts the file at the front of the history
+    // and, when that changed it, refills the menu and saves the settings.
+    void Historie_PoPripojeni(const QString& soubor);
+
+    // ---- Editors, SQL templates (hlavni_editory.cpp) -----------------------
+    // Common configuration of the six editors and the template menu's
+    // connections; called once by the constructor.
+    void vytvorEditory();
+    void Nastavit_Zvyrazneni();
     void Nastavit_VzorySQL();
 
-    void Akce_KonecProgramuExecute();
+    // ---- Help commands and About box (hlavni_napoveda.cpp) -----------------
+    // Connects the help commands; called once by the constructor.
+    void vytvorNapovedu();
 
     QString m_adresarProgramu;
     StavAkci m_stavAkci;

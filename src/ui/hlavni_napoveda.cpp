@@ -1,0 +1,5 @@
+#include "hlavni.h"
+
+void THlavni::vytvorNapovedu()
+{
+}

@@ -3,14 +3,26 @@
 #include "dialogs.h"
 #include "ikony.h"
 
+#include "model_vysledku.h"
+
 #include "app/program.h"
+#include "data/hodnota.h"
+#include "data/schema.h"
+#include "sql/komentare.h"
+#include "sql/spoustec.h"
 #include "sqlite/sqlite_api.h"
+#include "text/text_helpers.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -22,6 +34,17 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The busy pointer for as long as it lives.
+class Zaneprazdneni {
+public:
+    Zaneprazdneni() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Zaneprazdneni() { QApplication::restoreOverrideCursor(); }
+    Zaneprazdneni(const Zaneprazdneni&) = delete;
+    Zaneprazdneni& operator=(const Zaneprazdneni&) = delete;
+};
+
+const QString kCrLf = QStringLiteral("\r\n");
 
 struct DefiniceAkce {
     QAction* THlavni::*clen;
@@ -47,7 +70,11 @@ THlavni::THlavni(const QString& adresarProgramu, QWidget* rodic)
     vytvorNapovedu();
 }
 
-THlavni::~THlavni() = default;
+THlavni::~THlavni()
+{
+    DBGrid1->setModel(nullptr);
+    delete m_model;
+}
 
 void THlavni::vytvorAkce()
 {
@@ -92,6 +119,18 @@ void THlavni::vytvorAkce()
         this->*d.clen = a;
     }
     pripoj(Akce_KonecProgramu, &THlavni::Akce_KonecProgramuExecute);
+    pripoj(Akce_Otevrit, &THlavni::Akce_OtevritExecute);
+    pripoj(Akce_Zavrit, &THlavni::Akce_ZavritExecute);
+    pripoj(Akce_Novy, &THlavni::Akce_NovyExecute);
+    pripoj(Akce_VypisTabulek, &THlavni::Akce_VypisTabulekExecute);
+    pripoj(Akce_SpustitSQL, &THlavni::Akce_SpustitSQLExecute);
+    pripoj(Akce_NaZacatek, &THlavni::Akce_NaZacatekExecute);
+    pripoj(Akce_Vzad, &THlavni::Akce_VzadExecute);
+    pripoj(Akce_Vpred, &THlavni::Akce_VpredExecute);
+    pripoj(Akce_NaKonec, &THlavni::Akce_NaKonecExecute);
+    pripoj(Akce_SirkaPoliMin, &THlavni::Akce_SirkaPoliMinExecute);
+    pripoj(Akce_SirkaPoliPodleZahlavi, &THlavni::Akce_SirkaPoliPodleZahlaviExecute);
+    connect(&SQLQuery1, &SadaVysledku::zmenaDat, this, [this] { DataSource1DataChange(); });
 }
 
 void THlavni::pripoj(QAction* akce, void (THlavni::*obsluha)())
@@ -161,6 +200,8 @@ void THlavni::vytvorRozlozeni()
     for (int i = 0; i < 4; ++i) {
         auto* editor = new QsciScintilla(PageControlSQL);
         editor->setObjectName(QStringLiteral("SynEdit%1").arg(i + 1));
+        editor->setUtf8(true);
+        editor->setEolMode(QsciScintilla::EolWindows);
         SynEdit[size_t(i)] = editor;
         PageControlSQL->addTab(editor, QStringLiteral("SQL %1").arg(i + 1));
         PageControlSQL->widget(i)->setProperty("tabSheet", QStringLiteral("TabSheetSQL%1").arg(i + 1));
@@ -195,14 +236,32 @@ void THlavni::vytvorRozlozeni()
     data->addWidget(Panel2);
     DBGrid1 = new QTableView(TabSheet1);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    m_model = new ModelVysledku(SQLQuery1, this);
+    DBGrid1->setModel(m_model);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setWordWrap(false);
+    // Fixed row heights: a million rows scroll without measuring any of them.
+    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    DBGrid1->horizontalHeader()->setDefaultSectionSize(60);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& aktualni) {
+                if (!m_behSQL && aktualni.isValid() && SQLQuery1.otevrena())
+                    SQLQuery1.presunNa(aktualni.row() + 1);
+            });
     data->addWidget(DBGrid1);
     PageControlTAB->addTab(TabSheet1, QStringLiteral("Data"));
 
     SynEdit_log = new QsciScintilla(PageControlTAB);
     SynEdit_log->setObjectName(QStringLiteral("SynEdit_log"));
+    SynEdit_log->setUtf8(true);
+    SynEdit_log->setEolMode(QsciScintilla::EolWindows);
     PageControlTAB->addTab(SynEdit_log, QStringLiteral("Log"));
     SynEdit_tab = new QsciScintilla(PageControlTAB);
     SynEdit_tab->setObjectName(QStringLiteral("SynEdit_tab"));
+    SynEdit_tab->setUtf8(true);
+    SynEdit_tab->setEolMode(QsciScintilla::EolWindows);
     PageControlTAB->addTab(SynEdit_tab, QStringLiteral("Tabulky"));
     Splitter1->addWidget(PageControlTAB);
     Splitter1->setStretchFactor(0, 1);
@@ -218,7 +277,11 @@ void THlavni::vytvorRozlozeni()
     La_Soubor = new QLabel(Panel3);
     La_Soubor->setObjectName(QStringLiteral("La_Soubor"));
     La_Soubor->move(8, 4);
-    La_Soubor->resize(800, La_Soubor->fontMetrics().height());
+    La_Soubor->resize(600, La_Soubor->fontMetrics().height());
+    La_Prubeh = new QLabel(Panel3);
+    La_Prubeh->setObjectName(QStringLiteral("La_Prubeh"));
+    La_Prubeh->setGeometry(620, 4, 200, La_Prubeh->fontMetrics().height());
+    La_Prubeh->setAlignment(Qt::AlignRight);
     svisle->addWidget(Panel3);
 
     setCentralWidget(klient);
@@ -300,8 +363,9 @@ bool THlavni::FormCreate()
 
 void THlavni::Nastavit_Akce()
 {
-    const bool otevreno = false;
-    const qint64 pozice = 0, pocet = 0;
+    const bool otevreno = SQLQuery1.otevrena();
+    const qint64 pozice = otevreno ? SQLQuery1.cisloZaznamu() : 0;
+    const qint64 pocet = otevreno ? SQLQuery1.pocetZaznamu() : 0;
     m_stavAkci = ::Nastavit_Akce(SQLite3Connection1.pripojeno(), otevreno, pozice, pocet);
     const StavAkci& s = m_stavAkci;
     Akce_Novy->setEnabled(s.novy);
@@ -326,6 +390,14 @@ void THlavni::Nastavit_Akce()
 
 void THlavni::FormClose()
 {
+    odpojit();
+}
+
+void THlavni::odpojit()
+{
+    m_model->zacniZmenu();
+    SQLQuery1.zavri();
+    m_model->dokonciZmenu();
     if (SQLite3Connection1.pripojeno()) {
         try {
             SQLite3Connection1.potvrd();
@@ -347,7 +419,248 @@ void THlavni::Akce_KonecProgramuExecute()
     close();
 }
 
+// ---------------------------------------------------------------- database
+
+void THlavni::Akce_OtevritExecute()
+{
+    ParametryOtevreni p;
+    p.titulek = QStringLiteral("Vyberte soubor databáze");
+    p.adresar = m_adresarProgramu;
+    p.filtr = QStringLiteral("Soubor Tabulomat (*.sqlite)|*.sqlite|Všechny formáty DB ...|*.*");
+    p.indexFiltru = 1;
+    if (const auto soubor = dialogy().otevritSoubor(p))
+        Pripojit_Databazi(*soubor);
+}
+
 void THlavni::Pripojit_Databazi(const QString& soubor)
 {
-    Q_UNUSED(soubor);
+    odpojit();
+    QString tabulky;
+    QString vypis;
+    QString seznam;
+    try {
+        SQLite3Connection1.otevri(soubor);
+        // A file that is not a database fails here, at its first query: the
+        // window then stays without a database.
+        tabulky = Seznam_Tabulek(SQLite3Connection1);
+        vypis = vypisTabulek(SQLite3Connection1, QFileInfo(soubor).fileName(), tabulky);
+        seznam = Seznam_Tabulek(SQLite3Connection1);
+    } catch (const Chyba& e) {
+        SQLite3Connection1.zavri();
+        Nastavit_Akce();
+        Zprava(QStringLiteral("Chyba připojení k databázi.\r\n") + e.zprava());
+        return;
+    }
+    La_Soubor->setText(soubor);
+    pridejDoLogu(casoveRazitko(QDateTime::currentDateTime()) + QStringLiteral(" Připojeno k databázi - ")
+                 + soubor);
+    pridejDoLogu(QString());
+    pridejDoLogu(QString());
+    const QByteArray utf8 = vypis.toUtf8();
+    SynEdit_tab->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()),
+                               utf8.constData());
+    Historie_PoPripojeni(soubor);
+    CB_Tabulky->clear();
+    CB_Tabulky->addItems(seznam.split(kCrLf, Qt::SkipEmptyParts));
+    if (CB_Tabulky->count() > 0)
+        CB_Tabulky->setCurrentIndex(0);
+    Nastavit_Akce();
+    PageControlSQL->setCurrentIndex(0);
+    PageControlTAB->setCurrentIndex(0);
+    SynEdit[0]->setFocus();
+}
+
+void THlavni::Akce_ZavritExecute()
+{
+    odpojit();
+    La_Soubor->clear();
+    for (QsciScintilla* e : SynEdit)
+        e->clear();
+    SynEdit_log->clear();
+    SynEdit_tab->clear();
+    CB_Tabulky->clear();
+    PageControlSQL->setCurrentIndex(0);
+    PageControlTAB->setCurrentIndex(0);
+    Nastavit_Akce();
+}
+
+void THlavni::Akce_NovyExecute()
+{
+    ParametryUlozeni p;
+    p.filtr = QStringLiteral("Tabulomat|*.sqlite");
+    p.indexFiltru = 1;
+    p.soubor = QStringLiteral("nova_databaze");
+    p.vychoziPripona = QStringLiteral("sqlite");
+    p.dotazNaPrepsani = true;
+    const auto volba = dialogy().ulozitSoubor(p);
+    if (!volba)
+        return;
+    const QString soubor = volba->soubor;
+    const QFileInfo info(soubor);
+    if (info.exists() || info.isSymLink()) {
+        // The user agreed to replace it. SQLite's journal files of the old
+        // database go too, or SQLite would apply them to the new one.
+        if (!QFile::remove(soubor)) {
+            Zprava(QStringLiteral("Soubor \"") + info.fileName()
+                   + QStringLiteral("\" existuje. Nový soubor databáze nelze založit.\r\n\r\n"
+                                    "Zvolte jiný název nebo stávající soubor odstraňte."));
+            return;
+        }
+        for (const char* pripona : {"-journal", "-wal", "-shm"})
+            QFile::remove(soubor + QLatin1String(pripona));
+    }
+    odpojit();
+    try {
+        SQLite3Connection1.otevri(soubor);
+        // Taking the write lock makes SQLite create the file now.
+        SQLite3Connection1.proved(QStringLiteral("BEGIN IMMEDIATE; COMMIT;"));
+    } catch (const Chyba& e) {
+        Zprava_Varovani(QStringLiteral("Pozor"),
+                        QStringLiteral("Soubor databaze se nepodarilo zalozit.\r\n") + e.zprava());
+    }
+    SQLite3Connection1.zavri();
+    if (QFileInfo::exists(soubor))
+        Pripojit_Databazi(soubor);
+    else
+        Nastavit_Akce();
+}
+
+void THlavni::Akce_VypisTabulekExecute()
+{
+    Okno_Text(QStringLiteral("Výpis tabulek"), Seznam_Tabulek(SQLite3Connection1), false);
+}
+
+// ------------------------------------------------------------------ SQL run
+
+QsciScintilla* THlavni::aktivniEditor() const
+{
+    const int strana = PageControlSQL->currentIndex();
+    if (strana < 0 || strana > 3)
+        return nullptr;
+    return SynEdit[size_t(strana)];
+}
+
+void THlavni::pridejDoLogu(const QString& radek)
+{
+    const QByteArray utf8 = (radek + kCrLf).toUtf8();
+    SynEdit_log->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()),
+                               utf8.constData());
+}
+
+bool THlavni::prubehNacitani(qint64 radku)
+{
+    La_Prubeh->setText(QStringLiteral("Načteno %L1 záznamů…").arg(radku));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return true;
+}
+
+void THlavni::Akce_SpustitSQLExecute()
+{
+    QElapsedTimer hodiny;
+    hodiny.start();
+    QString chyba;
+    QString text;
+    if (QsciScintilla* editor = aktivniEditor())
+        text = editor->hasSelectedText() ? editor->selectedText() : editor->text();
+    if (orizni(text).isEmpty()) {
+        Zprava(QStringLiteral("Není zadán SQL dotaz."));
+        return;
+    }
+    Odstranit_Komentare(text);
+    {
+        Zaneprazdneni ukazatel;
+        m_behSQL = true;
+        m_model->zacniZmenu();
+        try {
+            spustSQL(SQLite3Connection1, text, SQLQuery1,
+                     [this](qint64 radku) { return prubehNacitani(radku); });
+        } catch (const Chyba& e) {
+            chyba = QStringLiteral("Chyba: ") + e.zprava();
+        }
+        m_model->dokonciZmenu();
+        m_behSQL = false;
+        La_Prubeh->clear();
+        if (!chyba.isEmpty()) {
+            Zprava_Varovani(QStringLiteral("Chyba"), chyba);
+            SQLQuery1.zavri();
+        }
+    }
+    pridejDoLogu(QString());
+    if (chyba.isEmpty()) {
+        pridejDoLogu(casoveRazitko(QDateTime::currentDateTime())
+                     + QStringLiteral(" ***  Zahájeno zpracování SQL dotazu  ***"));
+        pridejDoLogu(text);
+        pridejDoLogu(QStringLiteral("-- ***  Celkový čas: %1 ms  ***").arg(hodiny.elapsed()));
+    }
+    if (SQLQuery1.otevrena()) {
+        Nastavit_SirkyPoliMin();
+        DataSource1DataChange();
+    }
+    if (SQLQuery1.pocetZaznamu() > 0)
+        SQLQuery1.posledni();
+    Nastavit_Akce();
+}
+
+// ------------------------------------------------------------- result grid
+
+void THlavni::DataSource1DataChange()
+{
+    if (m_behSQL)
+        return;
+    const qint64 cislo = qMax<qint64>(0, SQLQuery1.cisloZaznamu());
+    const qint64 pocet = SQLQuery1.otevrena() ? SQLQuery1.pocetZaznamu() : 0;
+    La_Pocitadlo->setText(QStringLiteral("%1 z %2").arg(cislo).arg(pocet));
+    Nastavit_Akce();
+    if (SQLQuery1.otevrena() && cislo > 0) {
+        const QModelIndex soucasny = DBGrid1->currentIndex();
+        const QModelIndex novy = m_model->index(int(cislo - 1), soucasny.isValid() ? soucasny.column() : 0);
+        if (novy != soucasny)
+            DBGrid1->setCurrentIndex(novy);
+        DBGrid1->scrollTo(novy);
+    }
+}
+
+void THlavni::Akce_NaZacatekExecute()
+{
+    SQLQuery1.prvni();
+}
+
+void THlavni::Akce_VzadExecute()
+{
+    SQLQuery1.predchozi();
+}
+
+void THlavni::Akce_VpredExecute()
+{
+    SQLQuery1.dalsi();
+    if (SQLQuery1.eof())
+        SQLQuery1.posledni();
+}
+
+void THlavni::Akce_NaKonecExecute()
+{
+    SQLQuery1.posledni();
+}
+
+void THlavni::Akce_SirkaPoliMinExecute()
+{
+    Nastavit_SirkyPoliMin();
+}
+
+void THlavni::Akce_SirkaPoliPodleZahlaviExecute()
+{
+    Nastavit_SirkyPodleZahlavi();
+}
+
+void THlavni::Nastavit_SirkyPoliMin()
+{
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        DBGrid1->setColumnWidth(c, 60);
+}
+
+void THlavni::Nastavit_SirkyPodleZahlavi()
+{
+    const QFontMetrics metrika = fontMetrics();
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        DBGrid1->setColumnWidth(c, metrika.horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString()) + 10);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/pravidla_akci.h"
+#include "data/sada_vysledku.h"
 #include "sqlite/spojeni.h"
 
 #include <QMainWindow>
@@ -18,6 +19,7 @@ class QTableView;
 class QToolButton;
 class QWidget;
 class QsciScintilla;
+class ModelVysledku;
 
 // The main window. Every component carries its design name as objectName.
 class THlavni : public QMainWindow {
@@ -58,6 +60,35 @@ public:
     // Connects to the database file (full path) and updates the window.
     void Pripojit_Databazi(const QString& soubor);
 
+    // The connection and the result set the grid shows (for tests too).
+    Spojeni& spojeni() { return SQLite3Connection1; }
+    SadaVysledku& vysledek() { return SQLQuery1; }
+
+private:
+    // ---- Database, SQL run, result grid (hlavni.cpp) ------------------------
+    void Akce_OtevritExecute();
+    void Akce_ZavritExecute();
+    void Akce_NovyExecute();
+    void Akce_VypisTabulekExecute();
+    void Akce_SpustitSQLExecute();
+    void Akce_NaZacatekExecute();
+    void Akce_VzadExecute();
+    void Akce_VpredExecute();
+    void Akce_NaKonecExecute();
+    void Akce_SirkaPoliMinExecute();
+    void Akce_SirkaPoliPodleZahlaviExecute();
+    void DataSource1DataChange();
+    void Nastavit_SirkyPoliMin();
+    void Nastavit_SirkyPodleZahlavi();
+    // Closes the result set, commits a transaction left open and disconnects.
+    void odpojit();
+    // Appends complete lines at the end of the log without moving its caret.
+    void pridejDoLogu(const QString& radek);
+    // The editor of the active SQL tab, or nullptr.
+    QsciScintilla* aktivniEditor() const;
+    // Keeps the window painting during a long fetch; false would cancel.
+    bool prubehNacitani(qint64 radku);
+
 private:
     // ---- Recent files (hlavni_historie.cpp) --------------------------------
     // Connects the history commands; called once by the constructor.
@@ -65,25 +96,59 @@ private:
     // Start-up: reads the settings file into Historie / fills PMenu_Historie.
     void Nacti_Historii();
     void Napln_MenuHistorie();
+    // Pops up PMenu_Historie just below Tl_Historie.
+    void Akce_HistorieExecute();
+    // The history organiser; "Uložit" replaces Historie, refills the menu and
+    // saves the settings.
+    void Akce_usporadat_historiiExecute();
+    // Opens the file of slot tag (1..20), or says that it does not exist.
+    void Menu_Hist1Click(int tag);
+
+    // The twenty entries, index 0 = the most recent; "none" = empty slot.
+    std::array<QString, 20> Historie;
+
+public:
     // End of a successful connect: puts the file at the front of the history
-    // and, when that changed it, refills the menu and saves the settings.
+    // and, when that changed it, refills the menu and saves the settings. A
+    // failed save is reported here and the connect goes on.
     void Historie_PoPripojeni(const QString& soubor);
+    const std::array<QString, 20>& historie() const { return Historie; }
+    // The settings file in the program's folder.
+    QString souborNastaveni() const;
+
+private:
 
     // ---- Editors, SQL templates (hlavni_editory.cpp) -----------------------
     // Common configuration of the six editors and the template menu's
     // connections; called once by the constructor.
     void vytvorEditory();
+    // Colours and font styles of the token classes of the shared highlighter.
     void Nastavit_Zvyrazneni();
+    // Captions and tags (template numbers) of MI1..MI20.
     void Nastavit_VzorySQL();
+    // Drops PMenu_SQL down under Tl_VzorySQL.
+    void Tl_VzorySQLClick();
+    // Inserts the template of the chosen item into the active tab's editor.
+    void MI1Click(QAction* Sender);
+    // The SQL highlighter shared by the six editors (owned by the window).
+    class TSQLZvyrazneni* SynSQLSyn1 = nullptr;
 
     // ---- Help commands and About box (hlavni_napoveda.cpp) -----------------
     // Connects the help commands; called once by the constructor.
     void vytvorNapovedu();
+    void Akce_NapovedaOnLineExecute();
+    void Akce_DokumExecute();
+    void Akce_TutorialExecute();
+    void Akce_DomuExecute();
+    void Akce_OProgramuExecute();
 
     QString m_adresarProgramu;
     StavAkci m_stavAkci;
 
     Spojeni SQLite3Connection1;
+    SadaVysledku SQLQuery1;
+    ModelVysledku* m_model = nullptr;
+    bool m_behSQL = false;
 
 public:
     // Components (owned by the Qt object tree).
@@ -105,7 +170,7 @@ public:
     std::array<QsciScintilla*, 4> SynEdit{};
     QsciScintilla *SynEdit_log = nullptr, *SynEdit_tab = nullptr;
     QTableView* DBGrid1 = nullptr;
-    QLabel *La_Soubor = nullptr, *La_Pocitadlo = nullptr;
+    QLabel *La_Soubor = nullptr, *La_Pocitadlo = nullptr, *La_Prubeh = nullptr;
     QMenu *PMenu_Historie = nullptr, *PMenu_SQL = nullptr;
     std::array<QAction*, 20> Menu_Hist{};
     std::array<QAction*, 20> MI{};

@@ -162,6 +162,8 @@ void Spojeni::otevri(const QString& soubor)
             api.sqlite3_close_v2(db);
         throw Chyba(textChyby(zprava));
     }
+    // Wait a little for another program's lock instead of failing at once.
+    api.sqlite3_busy_timeout(db, 1000);
     m_db = db;
     m_soubor = soubor;
 }

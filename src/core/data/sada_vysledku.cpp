@@ -1,0 +1,242 @@
+#include "data/sada_vysledku.h"
+
+#include "sqlite/chyba.h"
+#include "sqlite/spojeni.h"
+#include "sqlite/sqlite_api.h"
+
+#include <QElapsedTimer>
+#include <QSet>
+#include <cstring>
+
+SadaVysledku::SadaVysledku(QObject* rodic) : QObject(rodic) {}
+
+SadaVysledku::~SadaVysledku() = default;
+
+char* SadaVysledku::alokuj(size_t n)
+{
+    if (n > m_volnoVKusu) {
+        const size_t velikost = qMax(n, kVelikostKusu);
+        m_kusy.push_back(std::make_unique_for_overwrite<char[]>(velikost));
+        m_konecKusu = m_kusy.back().get();
+        m_volnoVKusu = velikost;
+        m_obsazenoArena += qint64(velikost);
+    }
+    char* vysledek = m_konecKusu;
+    m_konecKusu += n;
+    m_volnoVKusu -= n;
+    return vysledek;
+}
+
+void SadaVysledku::nacti(sqlite3* db, sqlite3_stmt* prikaz, const Prubeh& prubeh)
+{
+    zavri();
+    const SqliteApi& api = sqlite::api();
+    m_sloupcu = api.sqlite3_column_count(prikaz);
+    m_pole.resize(size_t(m_sloupcu));
+
+    // A column declared INTEGER that is the key of the one table the query
+    // reads is an auto-increment field.
+    QSet<QString> tabulky;
+    for (int c = 0; c < m_sloupcu; ++c) {
+        if (const char* t = api.sqlite3_column_table_name(prikaz, c))
+            tabulky.insert(QString::fromUtf8(t));
+    }
+    std::vector<bool> klic(size_t(m_sloupcu), false);
+    for (int c = 0; c < m_sloupcu; ++c) {
+        Pole& p = m_pole[size_t(c)];
+        p.jmeno = QString::fromUtf8(api.sqlite3_column_name(prikaz, c));
+        p.deklarovanyTyp = QString::fromUtf8(api.sqlite3_column_decltype(prikaz, c));
+        const char* tabulka = api.sqlite3_column_table_name(prikaz, c);
+        const char* puvodni = api.sqlite3_column_origin_name(prikaz, c);
+        if (tabulky.size() == 1 && tabulka && puvodni) {
+            int jeKlic = 0;
+            if (api.sqlite3_table_column_metadata(db, nullptr, tabulka, puvodni, nullptr, nullptr,
+                                                  nullptr, &jeKlic, nullptr) == SQLITE_OK)
+                klic[size_t(c)] = jeKlic != 0;
+        }
+    }
+
+    const auto step = api.sqlite3_step;
+    const auto columnType = api.sqlite3_column_type;
+    const auto columnInt = api.sqlite3_column_int64;
+    const auto columnDouble = api.sqlite3_column_double;
+    const auto columnText = api.sqlite3_column_text;
+    const auto columnBlob = api.sqlite3_column_blob;
+    const auto columnBytes = api.sqlite3_column_bytes;
+
+    QElapsedTimer hodiny;
+    hodiny.start();
+    qint64 radku = 0;
+    qint64 volnychVBloku = 0;
+    Bunka* dalsiBunka = nullptr;
+    int rc;
+    while ((rc = step(prikaz)) == SQLITE_ROW) {
+        for (int c = 0; c < m_sloupcu; ++c) {
+            if (volnychVBloku == 0) {
+                m_bloky.push_back(std::make_unique_for_overwrite<Bunka[]>(size_t(kBunekVBloku)));
+                dalsiBunka = m_bloky.back().get();
+                volnychVBloku = kBunekVBloku;
+            }
+            Bunka& b = *dalsiBunka++;
+            --volnychVBloku;
+            const int typ = columnType(prikaz, c);
+            b.typ = quint8(typ);
+            b.delka = 0;
+            switch (typ) {
+            case SQLITE_INTEGER:
+                b.cislo = columnInt(prikaz, c);
+                break;
+            case SQLITE_FLOAT:
+                b.realne = columnDouble(prikaz, c);
+                break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const void* zdroj = typ == SQLITE_TEXT ? static_cast<const void*>(columnText(prikaz, c))
+                                                       : columnBlob(prikaz, c);
+                const int n = columnBytes(prikaz, c);
+                char* cil = n > 0 ? alokuj(size_t(n)) : nullptr;
+                if (n > 0)
+                    std::memcpy(cil, zdroj, size_t(n));
+                b.data = cil;
+                b.delka = quint32(n);
+                break;
+            }
+            default:
+                b.cislo = 0;
+                break;
+            }
+        }
+        ++radku;
+        if (prubeh && (radku & 0xFFF) == 0 && hodiny.elapsed() >= 50) {
+            hodiny.restart();
+            if (!prubeh(radku)) {
+                zavri();
+                throw Chyba(QStringLiteral("Načítání výsledku bylo přerušeno."));
+            }
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        const QString zprava = QString::fromUtf8(api.sqlite3_errmsg(db));
+        zavri();
+        throw Chyba(Spojeni::textChyby(zprava));
+    }
+    m_pocet = radku;
+    for (int c = 0; c < m_sloupcu; ++c) {
+        Pole& p = m_pole[size_t(c)];
+        const int prvni = m_pocet > 0 ? bunka(0, c).typ : SQLITE_NULL;
+        p.typ = odvodTypPole(p.deklarovanyTyp, klic[size_t(c)], prvni);
+        p.velikost = velikostPole(p.typ, p.deklarovanyTyp);
+    }
+    m_pozice = 0;
+    m_eof = m_pocet == 0;
+    m_otevrena = true;
+    oznam();
+}
+
+void SadaVysledku::zavri()
+{
+    m_pole.clear();
+    m_sloupcu = 0;
+    m_bloky.clear();
+    m_kusy.clear();
+    m_volnoVKusu = 0;
+    m_konecKusu = nullptr;
+    m_obsazenoArena = 0;
+    m_pocet = 0;
+    m_pozice = 0;
+    m_eof = false;
+    m_otevrena = false;
+}
+
+int SadaVysledku::indexPole(const QString& jmeno) const
+{
+    for (int i = 0; i < int(m_pole.size()); ++i)
+        if (m_pole[size_t(i)].jmeno.compare(jmeno, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void SadaVysledku::oznam()
+{
+    if (m_pozastaveno == 0)
+        emit zmenaDat();
+}
+
+void SadaVysledku::nastavPozici(qint64 pozice, bool eof)
+{
+    const bool zmena = pozice != m_pozice;
+    m_pozice = pozice;
+    m_eof = eof;
+    if (zmena)
+        oznam();
+}
+
+void SadaVysledku::prvni()
+{
+    if (m_otevrena)
+        nastavPozici(0, m_pocet == 0);
+}
+
+void SadaVysledku::predchozi()
+{
+    if (m_otevrena && m_pozice > 0)
+        nastavPozici(m_pozice - 1, false);
+}
+
+void SadaVysledku::dalsi()
+{
+    if (!m_otevrena)
+        return;
+    if (m_pozice + 1 < m_pocet)
+        nastavPozici(m_pozice + 1, false);
+    else
+        m_eof = true;
+}
+
+void SadaVysledku::posledni()
+{
+    if (m_otevrena)
+        nastavPozici(m_pocet > 0 ? m_pocet - 1 : 0, m_pocet == 0);
+}
+
+void SadaVysledku::presunNa(qint64 cislo)
+{
+    if (m_otevrena && cislo >= 1 && cislo <= m_pocet)
+        nastavPozici(cislo - 1, false);
+}
+
+QByteArrayView SadaVysledku::bajty(qint64 radek, int sloupec) const
+{
+    const Bunka& b = bunka(radek, sloupec);
+    if (b.typ != SQLITE_TEXT && b.typ != SQLITE_BLOB)
+        return {};
+    return QByteArrayView(b.data, qsizetype(b.delka));
+}
+
+QString SadaVysledku::surovyText(qint64 radek, int sloupec) const
+{
+    const Bunka& b = bunka(radek, sloupec);
+    switch (b.typ) {
+    case SQLITE_INTEGER: return QString::number(b.cislo);
+    case SQLITE_FLOAT: return QString::number(b.realne, 'g', 17);
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: return QString::fromUtf8(b.data, qsizetype(b.delka));
+    default: return {};
+    }
+}
+
+void SadaVysledku::pozastav()
+{
+    ++m_pozastaveno;
+}
+
+void SadaVysledku::obnov()
+{
+    if (m_pozastaveno > 0 && --m_pozastaveno == 0 && m_otevrena)
+        emit zmenaDat();
+}
+
+qint64 SadaVysledku::obsazenaPamet() const
+{
+    return qint64(m_bloky.size()) * kBunekVBloku * qint64(sizeof(Bunka)) + m_obsazenoArena;
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "data/typ_pole.h"
+
+#include <sqlite3.h>
+
+#include <QByteArrayView>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// A fetched result: its fields, every row stored compactly (a typed 16-byte
+// cell per value, text and blob bytes in a shared arena), a current record
+// and a change notification for the grid and the record counter.
+class SadaVysledku : public QObject {
+    Q_OBJECT
+
+public:
+    struct Pole {
+        QString jmeno;
+        QString deklarovanyTyp;
+        TypPole typ = TypPole::ftUnknown;
+        int velikost = 0;
+    };
+
+    // Called now and then while rows are fetched, with the rows so far;
+    // returning false stops the fetch.
+    using Prubeh = std::function<bool(qint64 radku)>;
+
+    explicit SadaVysledku(QObject* rodic = nullptr);
+    ~SadaVysledku() override;
+
+    // Fetches every row of a prepared statement that has result columns and
+    // opens the set on its first record. Throws Chyba (the statement's error,
+    // or an interruption by the progress callback).
+    void nacti(sqlite3* db, sqlite3_stmt* prikaz, const Prubeh& prubeh = {});
+
+    void zavri();
+    bool otevrena() const { return m_otevrena; }
+
+    int pocetPoli() const { return int(m_pole.size()); }
+    const Pole& pole(int i) const { return m_pole.at(i); }
+    int indexPole(const QString& jmeno) const; // -1 when there is none
+
+    // Records: numbered from 1; 0 means no current record.
+    qint64 pocetZaznamu() const { return m_pocet; }
+    qint64 cisloZaznamu() const { return m_pocet == 0 ? 0 : m_pozice + 1; }
+    // Past the last record (after dalsi() on the last record).
+    bool eof() const { return m_eof; }
+    void prvni();
+    void predchozi();
+    void dalsi();
+    void posledni();
+    void presunNa(qint64 cislo);
+
+    // Values by 0-based row and column.
+    int typHodnoty(qint64 radek, int sloupec) const { return bunka(radek, sloupec).typ; }
+    bool jeNull(qint64 radek, int sloupec) const { return typHodnoty(radek, sloupec) == SQLITE_NULL; }
+    qint64 cislo(qint64 radek, int sloupec) const { return bunka(radek, sloupec).cislo; }
+    double realne(qint64 radek, int sloupec) const { return bunka(radek, sloupec).realne; }
+    // Bytes of a text (UTF-8) or blob value; empty for other kinds.
+    QByteArrayView bajty(qint64 radek, int sloupec) const;
+    // The stored value as text: text as stored, numbers in C notation,
+    // blobs as their bytes read as UTF-8, NULL as empty.
+    QString surovyText(qint64 radek, int sloupec) const;
+
+    // While suspended, moves do not notify; resuming notifies once.
+    void pozastav();
+    void obnov();
+    bool pozastavena() const { return m_pozastaveno > 0; }
+
+    // Bytes held by the rows (cells and arena), for measurements.
+    qint64 obsazenaPamet() const;
+
+signals:
+    // The data or the current record changed (also when the set opened).
+    void zmenaDat();
+
+private:
+    struct Bunka {
+        union {
+            qint64 cislo;
+            double realne;
+            const char* data;
+        };
+        quint32 delka;
+        quint8 typ;
+    };
+    static_assert(sizeof(Bunka) == 16);
+    static constexpr qint64 kBunekVBloku = 1 << 16;
+    static constexpr size_t kVelikostKusu = 1 << 20;
+
+    const Bunka& bunka(qint64 radek, int sloupec) const
+    {
+        const qint64 i = radek * m_sloupcu + sloupec;
+        return m_bloky[size_t(i / kBunekVBloku)][size_t(i % kBunekVBloku)];
+    }
+    char* alokuj(size_t n);
+    void oznam();
+    void nastavPozici(qint64 pozice, bool eof);
+
+    std::vector<Pole> m_pole;
+    int m_sloupcu = 0;
+    std::vector<std::unique_ptr<Bunka[]>> m_bloky;
+    std::vector<std::unique_ptr<char[]>> m_kusy;
+    size_t m_volnoVKusu = 0;
+    char* m_konecKusu = nullptr;
+    qint64 m_obsazenoArena = 0;
+    qint64 m_pocet = 0;
+    qint64 m_pozice = 0;
+    bool m_eof = false;
+    bool m_otevrena = false;
+    int m_pozastaveno = 0;
+};

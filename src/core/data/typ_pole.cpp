@@ -1,0 +1,134 @@
+#include "data/typ_pole.h"
+
+#include <sqlite3.h>
+
+#include <QRegularExpression>
+#include <array>
+#include <utility>
+
+QString jmenoTypu(TypPole typ)
+{
+    static const char* const jmena[] = {
+        "ftUnknown", "ftString", "ftSmallint", "ftInteger", "ftWord", "ftBoolean", "ftFloat",
+        "ftCurrency", "ftBCD", "ftDate", "ftTime", "ftDateTime", "ftBytes", "ftVarBytes",
+        "ftAutoInc", "ftBlob", "ftMemo", "ftGraphic", "ftFmtMemo", "ftParadoxOle", "ftDBaseOle",
+        "ftTypedBinary", "ftCursor", "ftFixedChar", "ftWideString", "ftLargeint", "ftADT",
+        "ftArray", "ftReference", "ftDataSet", "ftOraBlob", "ftOraClob", "ftVariant",
+        "ftInterface", "ftIDispatch", "ftGuid", "ftTimeStamp", "ftFMTBcd", "ftFixedWideChar",
+        "ftWideMemo"};
+    return QLatin1String(jmena[static_cast<int>(typ)]);
+}
+
+namespace {
+
+// Precision and scale from "NUMERIC(p,s)"; -1 where not given.
+std::pair<int, int> presnostAMeritko(const QString& deklarace)
+{
+    static const QRegularExpression re(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
+    const auto shoda = re.match(deklarace);
+    if (!shoda.hasMatch())
+        return {-1, -1};
+    const int p = shoda.captured(1).toInt();
+    const int s = shoda.captured(2).isEmpty() ? -1 : shoda.captured(2).toInt();
+    return {p, s};
+}
+
+} // namespace
+
+TypPole odvodTypPole(const QString& deklarovanyTyp, bool klicJedineTabulky, int ulozeniPrvniHodnoty)
+{
+    const QString t = deklarovanyTyp.trimmed().toUpper();
+    using enum TypPole;
+    static const std::pair<const char*, TypPole> predpony[] = {
+        {"INT", ftInteger}, {"LARGEINT", ftLargeint}, {"BIGINT", ftLargeint},
+        {"SMALLINT", ftSmallint}, {"TINYINT", ftSmallint}, {"WORD", ftWord},
+        {"BOOLEAN", ftBoolean}, {"REAL", ftFloat}, {"FLOAT", ftFloat}, {"DOUBLE", ftFloat},
+        {"TIMESTAMP", ftDateTime}, {"DATETIME", ftDateTime}, {"DATE", ftDate}, {"TIME", ftTime},
+        {"CURRENCY", ftCurrency}, {"MONEY", ftCurrency}, {"VARCHAR", ftString},
+        {"CHAR", ftFixedChar}, {"NUMERIC", ftBCD}, {"DECIMAL", ftBCD}, {"TEXT", ftMemo},
+        {"CLOB", ftMemo}, {"BLOB", ftBlob}, {"NCHAR", ftFixedWideChar},
+        {"NVARCHAR", ftWideString}, {"NCLOB", ftWideMemo}, {"VARBINARY", ftVarBytes},
+        {"BINARY", ftBytes}};
+    TypPole typ = ftUnknown;
+    if (!t.isEmpty()) {
+        for (const auto& [predpona, kandidat] : predpony) {
+            if (t.startsWith(QLatin1String(predpona))) {
+                typ = kandidat;
+                break;
+            }
+        }
+    }
+    if (typ == ftInteger && t == QLatin1String("INTEGER") && klicJedineTabulky)
+        return ftAutoInc;
+    if (typ == ftBCD) {
+        auto [p, s] = presnostAMeritko(t);
+        const int presnost = p < 0 ? 18 : p;
+        const int meritko = s < 0 ? 0 : s;
+        if (presnost <= 18 && meritko == 0)
+            return ftLargeint;
+        if (meritko > 4 || presnost - meritko > 14)
+            return ftFMTBcd;
+        return ftBCD;
+    }
+    if (typ != ftUnknown)
+        return typ;
+    switch (ulozeniPrvniHodnoty) {
+    case SQLITE_INTEGER: return ftLargeint;
+    case SQLITE_FLOAT: return ftFloat;
+    case SQLITE_BLOB: return ftBlob;
+    default: return ftString;
+    }
+}
+
+int velikostPole(TypPole typ, const QString& deklarovanyTyp)
+{
+    using enum TypPole;
+    switch (typ) {
+    case ftString:
+    case ftBytes:
+    case ftVarBytes:
+    case ftFixedChar:
+    case ftWideString:
+    case ftFixedWideChar: {
+        const int delka = presnostAMeritko(deklarovanyTyp).first;
+        if (delka < 0)
+            return 255;
+        return qMin(delka, 32767);
+    }
+    case ftBCD:
+    case ftFMTBcd:
+        return qMax(0, presnostAMeritko(deklarovanyTyp).second);
+    default:
+        return 0;
+    }
+}
+
+bool jeCiselny(TypPole typ)
+{
+    using enum TypPole;
+    switch (typ) {
+    case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftBCD:
+    case ftAutoInc: case ftLargeint:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool jeTextovy(TypPole typ)
+{
+    using enum TypPole;
+    switch (typ) {
+    case ftString: case ftFixedChar: case ftWideString: case ftFixedWideChar: case ftMemo:
+    case ftWideMemo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool jeBinarni(TypPole typ)
+{
+    using enum TypPole;
+    return typ == ftBlob || typ == ftBytes || typ == ftVarBytes;
+}

@@ -1,0 +1,71 @@
+#include "model_vysledku.h"
+
+#include "data/hodnota.h"
+#include "data/sada_vysledku.h"
+
+#include <limits>
+
+namespace {
+// A grid cell shows the start of a long value; the dumps show all of it.
+constexpr qsizetype kNejvicVBunce = 1000;
+}
+
+ModelVysledku::ModelVysledku(const SadaVysledku& sada, QObject* rodic)
+    : QAbstractTableModel(rodic), m_sada(sada)
+{
+}
+
+void ModelVysledku::dokonciZmenu()
+{
+    m_mistni = QLocale();
+    endResetModel();
+}
+
+int ModelVysledku::rowCount(const QModelIndex& rodic) const
+{
+    if (rodic.isValid() || !m_sada.otevrena())
+        return 0;
+    return int(qMin<qint64>(m_sada.pocetZaznamu(), std::numeric_limits<int>::max()));
+}
+
+int ModelVysledku::columnCount(const QModelIndex& rodic) const
+{
+    if (rodic.isValid() || !m_sada.otevrena())
+        return 0;
+    return m_sada.pocetPoli();
+}
+
+QVariant ModelVysledku::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+        if (m_sada.typHodnoty(index.row(), index.column()) == SQLITE_BLOB
+            && m_sada.bajty(index.row(), index.column()).size() > kNejvicVBunce / 2)
+            return QStringLiteral("(BLOB, %1 B)").arg(m_sada.bajty(index.row(), index.column()).size());
+        QString text = textHodnoty(m_sada, index.row(), index.column(), m_mistni);
+        if (text.size() > kNejvicVBunce)
+            text = text.left(kNejvicVBunce) + QChar(0x2026);
+        return text;
+    }
+    return {};
+}
+
+QVariant ModelVysledku::headerData(int sekce, Qt::Orientation smer, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (smer == Qt::Horizontal) {
+        if (sekce >= 0 && sekce < columnCount())
+            return m_sada.pole(sekce).jmeno;
+        return {};
+    }
+    return sekce + 1;
+}
+
+Qt::ItemFlags ModelVysledku::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}

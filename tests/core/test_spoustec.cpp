@@ -1,0 +1,195 @@
+#include "app/program.h"
+#include "data/sada_vysledku.h"
+#include "sql/spoustec.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSpoustec : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_adresar;
+    QString m_soubor;
+    Spojeni db;
+    SadaVysledku sada;
+
+    qint64 cislo(const QString& sql)
+    {
+        Spojeni jine;
+        jine.otevri(m_soubor);
+        Prikaz p = jine.priprav(sql);
+        if (!p.krok())
+            return -1;
+        return p.cislo(0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        sqlite::nastavKnihovnu(cestaKnihovny(AdresarProgramu()));
+    }
+    void init()
+    {
+        m_soubor = m_adresar.filePath(QStringLiteral("%1.sqlite").arg(QTest::currentTestFunction()));
+        QFile::remove(m_soubor);
+        db.otevri(m_soubor);
+        db.proved(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT)"));
+    }
+    void cleanup()
+    {
+        sada.zavri();
+        db.zavri();
+    }
+
+    void vsechnyPrikazyBezi()
+    {
+        spustSQL(db, QStringLiteral("INSERT INTO t (name) VALUES ('a'); INSERT INTO t (name) VALUES ('b');"), sada);
+        QVERIFY(!sada.otevrena());
+        QCOMPARE(cislo(QStringLiteral("SELECT count(*) FROM t")), qint64(2));
+    }
+
+    void mrizkaUkazujePosledniVysledek()
+    {
+        spustSQL(db, QStringLiteral("SELECT 1 AS a; SELECT 2 AS b, 3 AS c; INSERT INTO t (name) VALUES ('x')"), sada);
+        QVERIFY(sada.otevrena());
+        QCOMPARE(sada.pocetPoli(), 2);
+        QCOMPARE(sada.pole(0).jmeno, QStringLiteral("b"));
+        QCOMPARE(sada.cislo(0, 1), qint64(3));
+        QCOMPARE(cislo(QStringLiteral("SELECT count(*) FROM t")), qint64(1));
+    }
+
+    void vysledekPodleSloupcuNeSlova_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("radky");
+        QTest::newRow("lower-case select") << "select * from t" << true;
+        QTest::newRow("pragma") << "PRAGMA table_info(t)" << true;
+        QTest::newRow("insert returning") << "INSERT INTO t (name) VALUES ('r') RETURNING id" << true;
+        QTest::newRow("insert select") << "INSERT INTO t (name) SELECT 'z'" << false;
+        QTest::newRow("create as select") << "CREATE TABLE selected AS SELECT * FROM t" << false;
+        QTest::newRow("update") << "UPDATE t SET name = 'selectx'" << false;
+    }
+    void vysledekPodleSloupcuNeSlova()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, radky);
+        spustSQL(db, sql, sada);
+        QCOMPARE(sada.otevrena(), radky);
+        QVERIFY(!db.transakceAktivni());
+    }
+
+    void insertSelectJePotvrzeny()
+    {
+        spustSQL(db, QStringLiteral("INSERT INTO t (name) SELECT 'z'"), sada);
+        QCOMPARE(cislo(QStringLiteral("SELECT count(*) FROM t WHERE name = 'z'")), qint64(1));
+    }
+
+    void zadnaCteciTransakcePoDotazu()
+    {
+        spustSQL(db, QStringLiteral("INSERT INTO t (name) VALUES ('a'); SELECT * FROM t"), sada);
+        QVERIFY(sada.otevrena());
+        QVERIFY(!db.transakceAktivni());
+        // Another program can write while the result is shown.
+        Spojeni jine;
+        jine.otevri(m_soubor);
+        jine.proved(QStringLiteral("INSERT INTO t (name) VALUES ('from elsewhere')"));
+    }
+
+    void chybaZastaviBehAleHotoveZustane()
+    {
+        try {
+            spustSQL(db, QStringLiteral("INSERT INTO t (name) VALUES ('a');\nINSERT INTO neni VALUES (1);\nINSERT INTO t (name) VALUES ('c')"), sada);
+            QFAIL("no error");
+        } catch (const Chyba& e) {
+            QCOMPARE(e.zprava(), QStringLiteral("SQLite3Connection1 : no such table: neni\r\n"
+                                                "Chybný příkaz č. 2: INSERT INTO neni VALUES (1);"));
+        }
+        QCOMPARE(cislo(QStringLiteral("SELECT count(*) FROM t")), qint64(1));
+        QVERIFY(!sada.otevrena());
+    }
+
+    void chybaJedinehoPrikazuBezCisla()
+    {
+        try {
+            spustSQL(db, QStringLiteral("SELECT * FROM neni"), sada);
+            QFAIL("no error");
+        } catch (const Chyba& e) {
+            QCOMPARE(e.zprava(), QStringLiteral("SQLite3Connection1 : no such table: neni"));
+        }
+    }
+
+    void chybaPriKrokuUkazePrikaz()
+    {
+        db.proved(QStringLiteral("CREATE TABLE u (x UNIQUE); INSERT INTO u VALUES (1)"));
+        try {
+            spustSQL(db, QStringLiteral("INSERT INTO u VALUES (2);\r\nINSERT INTO u VALUES (1);"), sada);
+            QFAIL("no error");
+        } catch (const Chyba& e) {
+            QVERIFY2(e.zprava().startsWith(QStringLiteral("SQLite3Connection1 : UNIQUE constraint failed: u.x")),
+                     qPrintable(e.zprava()));
+            QVERIFY(e.zprava().endsWith(QStringLiteral("\r\nChybný příkaz č. 2: INSERT INTO u VALUES (1);")));
+        }
+        QCOMPARE(cislo(QStringLiteral("SELECT count(*) FROM u")), qint64(2));
+    }
+
+    void skriptVTransakciVseNeboNic()
+    {
+        const QString skript = QStringLiteral(
+            "BEGIN TRANSACTION;\r\n\r\nINSERT INTO t (id, name) VALUES \r\n(1, 'a'),\r\n(1, 'b');\r\n\r\nCOMMIT TRANSACTION;\r\n");
+        QVERIFY_THROWS_EXCEPTION(Chyba, spustSQL(db, skript, sada));
+        QVERIFY(!db.transakceAktivni());
+        QCOMPARE(cislo(QStringLiteral("SELECT count(*) FROM t")), qint64(0));
+        const QString dobry = QStringLiteral(
+            "BEGIN TRANSACTION;\r\nINSERT INTO t (id, name) VALUES (1, 'a'), (2, 'b');\r\nCOMMIT TRANSACTION;\r\n");
+        spustSQL(db, dobry, sada);
+        QCOMPARE(cislo(QStringLiteral("SELECT count(*) FROM t")), qint64(2));
+    }
+
+    void transakceOtevrenaDrivZustane()
+    {
+        spustSQL(db, QStringLiteral("BEGIN; INSERT INTO t (name) VALUES ('a')"), sada);
+        QVERIFY(db.transakceAktivni());
+        QVERIFY_THROWS_EXCEPTION(Chyba, spustSQL(db, QStringLiteral("INSERT INTO neni VALUES (1)"), sada));
+        // The failing text did not open that transaction: it is the user's to end.
+        QVERIFY(db.transakceAktivni());
+        spustSQL(db, QStringLiteral("COMMIT"), sada);
+        QCOMPARE(cislo(QStringLiteral("SELECT count(*) FROM t")), qint64(1));
+    }
+
+    void prazdnyText()
+    {
+        try {
+            spustSQL(db, QString(), sada);
+            QFAIL("no error");
+        } catch (const Chyba& e) {
+            QCOMPARE(e.zprava(), QStringLiteral("SQL statement not set"));
+        }
+        spustSQL(db, QStringLiteral(";;"), sada);
+        QVERIFY(!sada.otevrena());
+    }
+
+    void znakNulUkonciText()
+    {
+        spustSQL(db, QStringLiteral("SELECT 7") + QChar(0) + QStringLiteral("garbage"), sada);
+        QVERIFY(sada.otevrena());
+        QCOMPARE(sada.cislo(0, 0), qint64(7));
+    }
+
+    void prubehMuzePrerusit()
+    {
+        int volani = 0;
+        try {
+            spustSQL(db, QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c"),
+                     sada, [&](qint64) { ++volani; return false; });
+            QFAIL("no interruption");
+        } catch (const Chyba& e) {
+            QCOMPARE(e.zprava(), QStringLiteral("Načítání výsledku bylo přerušeno."));
+        }
+        QVERIFY(volani == 1);
+        QVERIFY(!sada.otevrena());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSpoustec)
+#include "test_spoustec.moc"

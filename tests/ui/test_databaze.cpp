@@ -1,0 +1,423 @@
+#include "hlavni.h"
+#include "model_vysledku.h"
+#include "skriptovane_dialogy.h"
+
+#include "app/program.h"
+#include "data/schema.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A database file made with a connection of its own.
+void vytvor(const QString& soubor, const QString& sql)
+{
+    Spojeni db;
+    db.otevri(soubor);
+    if (!sql.isEmpty())
+        db.proved(sql);
+}
+
+qint64 dotaz(const QString& soubor, const QString& sql)
+{
+    Spojeni db;
+    db.otevri(soubor);
+    Prikaz p = db.priprav(sql);
+    return p.krok() ? p.cislo(0) : -1;
+}
+
+} // namespace
+
+class TestDatabaze : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_program;
+    QTemporaryDir m_data;
+    std::unique_ptr<SkriptovaneDialogy> d;
+    std::unique_ptr<THlavni> okno;
+
+    QString cesta(const QString& jmeno) { return m_data.filePath(jmeno); }
+
+    void otevri(const QString& soubor)
+    {
+        d->otevreni.append(soubor);
+        okno->Akce_Otevrit->trigger();
+    }
+
+    void spust(const QString& sql, int editor = 0)
+    {
+        okno->PageControlSQL->setCurrentIndex(editor);
+        okno->SynEdit[size_t(editor)]->setText(sql);
+        okno->Akce_SpustitSQL->trigger();
+    }
+
+    QString log() const { return okno->SynEdit_log->text(); }
+    ModelVysledku* model() const { return static_cast<ModelVysledku*>(okno->DBGrid1->model()); }
+
+    // The enabled states of the commands that depend on the database.
+    QString stav() const
+    {
+        QString s;
+        for (QAction* a : {okno->Akce_Novy, okno->Akce_Otevrit, okno->Akce_Historie, okno->Akce_Zavrit,
+                           okno->Akce_SpustitSQL, okno->Akce_NaZacatek, okno->Akce_Vzad, okno->Akce_Vpred,
+                           okno->Akce_NaKonec, okno->Akce_Export})
+            s += a->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return s;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QFile::link(cestaKnihovny(AdresarProgramu()), cestaKnihovny(m_program.path() + QLatin1Char('/'))));
+    }
+
+    void init()
+    {
+        d = std::make_unique<SkriptovaneDialogy>();
+        okno = std::make_unique<THlavni>(m_program.path() + QLatin1Char('/'));
+        QVERIFY(okno->FormCreate());
+        new QAbstractItemModelTester(okno->DBGrid1->model(), QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                     okno.get());
+    }
+
+    void cleanup()
+    {
+        okno.reset();
+        QVERIFY2(d->neocekavane.isEmpty(), qPrintable(d->neocekavane.join(QLatin1Char('\n'))));
+        d.reset();
+    }
+
+    void otevreniDatabaze()
+    {
+        const QString soubor = cesta(QStringLiteral("obchod.sqlite"));
+        vytvor(soubor, QStringLiteral("CREATE TABLE b (x); CREATE TABLE a (id INTEGER PRIMARY KEY, y TEXT);"));
+        otevri(soubor);
+        const auto& p = d->zaznamy.constFirst().otevreni;
+        QCOMPARE(p.titulek, QStringLiteral("Vyberte soubor databáze"));
+        QCOMPARE(p.adresar, okno->adresarProgramu());
+        QCOMPARE(p.filtr, QStringLiteral("Soubor Tabulomat (*.sqlite)|*.sqlite|Všechny formáty DB ...|*.*"));
+        QCOMPARE(p.indexFiltru, 1);
+        QCOMPARE(okno->La_Soubor->text(), soubor);
+        QVERIFY2(QRegularExpression(QStringLiteral("^-- \\d{4}-\\d\\d-\\d\\d \\d{1,2}:\\d\\d:\\d\\d\\.\\d{3} "
+                                                   "Připojeno k databázi - %1\r\n\r\n\r\n$")
+                                        .arg(QRegularExpression::escape(soubor)))
+                     .match(log()).hasMatch(),
+                 qPrintable(log()));
+        Spojeni db;
+        db.otevri(soubor);
+        QCOMPARE(okno->SynEdit_tab->text(), ::vypisTabulek(db, QStringLiteral("obchod.sqlite"), Seznam_Tabulek(db)));
+        QCOMPARE(okno->CB_Tabulky->count(), 2);
+        QCOMPARE(okno->CB_Tabulky->currentText(), QStringLiteral("a"));
+        QCOMPARE(stav(), QStringLiteral("0001100000"));
+        QVERIFY(okno->CB_Tabulky->isEnabled());
+        QVERIFY(okno->SynEdit[3]->isEnabled());
+        QCOMPARE(okno->PageControlSQL->currentIndex(), 0);
+        QCOMPARE(okno->PageControlTAB->currentIndex(), 0);
+    }
+
+    void zrusenyDialog()
+    {
+        d->otevreni.append(std::nullopt);
+        okno->Akce_Otevrit->trigger();
+        QVERIFY(!okno->spojeni().pripojeno());
+        QVERIFY(okno->La_Soubor->text().isEmpty());
+    }
+
+    void prazdnaDatabaze()
+    {
+        const QString soubor = cesta(QStringLiteral("prazdna.sqlite"));
+        vytvor(soubor, QString());
+        otevri(soubor);
+        QCOMPARE(okno->CB_Tabulky->count(), 0);
+        QCOMPARE(okno->CB_Tabulky->currentIndex(), -1);
+        QVERIFY(okno->Akce_SpustitSQL->isEnabled());
+        QVERIFY(okno->SynEdit_tab->text().contains(QStringLiteral("-- Tabulky:\r\n-- ========\r\n-- =")));
+        QCOMPARE(d->zaznamy.size(), 1);
+    }
+
+    void spatnySoubor_data()
+    {
+        QTest::addColumn<QByteArray>("obsah");
+        QTest::addColumn<QString>("chyba");
+        QTest::newRow("text file") << QByteArray("Toto není databáze.\r\n").repeated(100)
+                                   << "SQLite3Connection1 : file is not a database";
+        QByteArray hlavicka("SQLite format 3\0", 16);
+        QTest::newRow("truncated database") << hlavicka + QByteArray(84, '\x01')
+                                            << "SQLite3Connection1 : file is not a database";
+    }
+    void spatnySoubor()
+    {
+        QFETCH(QByteArray, obsah);
+        QFETCH(QString, chyba);
+        const QString soubor = cesta(QStringLiteral("spatny.sqlite"));
+        QFile f(soubor);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(obsah);
+        f.close();
+        const auto nastaveni = [this] {
+            QFile ini(m_program.filePath(QStringLiteral("tabulomat.ini")));
+            return ini.open(QIODevice::ReadOnly) ? ini.readAll() : QByteArray();
+        };
+        const QByteArray historiePredtim = nastaveni();
+        otevri(soubor);
+        QCOMPARE(d->texty(QStringLiteral("zprava")), QStringList{QStringLiteral("Chyba připojení k databázi.\n") + chyba});
+        QVERIFY(!okno->spojeni().pripojeno());
+        QVERIFY(okno->La_Soubor->text().isEmpty());
+        QVERIFY(log().isEmpty());
+        QCOMPARE(stav(), QStringLiteral("1110000000"));
+        QFile znovu(soubor);
+        QVERIFY(znovu.open(QIODevice::ReadOnly));
+        QCOMPARE(znovu.readAll(), obsah);
+        QCOMPARE(nastaveni(), historiePredtim);
+    }
+
+    void zamcenaDatabaze()
+    {
+        const QString soubor = cesta(QStringLiteral("zamek.sqlite"));
+        vytvor(soubor, QStringLiteral("CREATE TABLE t (x)"));
+        Spojeni jine;
+        jine.otevri(soubor);
+        jine.proved(QStringLiteral("BEGIN EXCLUSIVE; INSERT INTO t VALUES (1);"));
+        otevri(soubor);
+        QCOMPARE(d->texty(QStringLiteral("zprava")),
+                 QStringList{QStringLiteral("Chyba připojení k databázi.\nSQLite3Connection1 : database is locked")});
+        QVERIFY(!okno->spojeni().pripojeno());
+        jine.proved(QStringLiteral("ROLLBACK"));
+    }
+
+    void zavreni()
+    {
+        const QString soubor = cesta(QStringLiteral("z.sqlite"));
+        vytvor(soubor, QStringLiteral("CREATE TABLE t (x); INSERT INTO t VALUES (1), (2);"));
+        otevri(soubor);
+        spust(QStringLiteral("SELECT * FROM t"));
+        okno->SynEdit[2]->setText(QStringLiteral("x"));
+        okno->PageControlSQL->setCurrentIndex(2);
+        okno->PageControlTAB->setCurrentIndex(1);
+        okno->Akce_Zavrit->trigger();
+        QVERIFY(!okno->spojeni().pripojeno());
+        QVERIFY(okno->La_Soubor->text().isEmpty());
+        for (QsciScintilla* e : okno->SynEdit)
+            QVERIFY(e->text().isEmpty());
+        QVERIFY(log().isEmpty());
+        QVERIFY(okno->SynEdit_tab->text().isEmpty());
+        QCOMPARE(okno->CB_Tabulky->count(), 0);
+        QCOMPARE(okno->PageControlSQL->currentIndex(), 0);
+        QCOMPARE(okno->PageControlTAB->currentIndex(), 0);
+        QCOMPARE(model()->rowCount(), 0);
+        QCOMPARE(stav(), QStringLiteral("1110000000"));
+        // Ctrl+O works again.
+        otevri(soubor);
+        QVERIFY(okno->spojeni().pripojeno());
+    }
+
+    void novaDatabaze()
+    {
+        const QString soubor = cesta(QStringLiteral("nova_databaze.sqlite"));
+        d->ulozeni.append(VysledekUlozeni{soubor, 1});
+        okno->Akce_Novy->trigger();
+        const ParametryUlozeni& p = d->zaznamy.constFirst().ulozeni;
+        QCOMPARE(p.filtr, QStringLiteral("Tabulomat|*.sqlite"));
+        QCOMPARE(p.soubor, QStringLiteral("nova_databaze"));
+        QCOMPARE(p.vychoziPripona, QStringLiteral("sqlite"));
+        QVERIFY(p.dotazNaPrepsani);
+        QVERIFY(p.titulek.isEmpty());
+        QVERIFY(p.adresar.isEmpty());
+        QVERIFY(QFile::exists(soubor));
+        QCOMPARE(okno->La_Soubor->text(), soubor);
+        QVERIFY(log().contains(QStringLiteral(" Připojeno k databázi - ") + soubor));
+        QCOMPARE(okno->CB_Tabulky->count(), 0);
+        QCOMPARE(d->zaznamy.size(), 1);
+    }
+
+    void novaPrepiseExistujici()
+    {
+        const QString soubor = cesta(QStringLiteral("stara.sqlite"));
+        vytvor(soubor, QStringLiteral("CREATE TABLE stara (x); INSERT INTO stara VALUES (1);"));
+        d->ulozeni.append(VysledekUlozeni{soubor, 1});
+        okno->Akce_Novy->trigger();
+        QVERIFY(okno->spojeni().pripojeno());
+        QCOMPARE(okno->CB_Tabulky->count(), 0);
+        QCOMPARE(dotaz(soubor, QStringLiteral("SELECT count(*) FROM sqlite_schema")), qint64(0));
+    }
+
+    void novaNelzeSmazat()
+    {
+        // A folder of that name cannot be deleted as a file.
+        const QString soubor = cesta(QStringLiteral("slozka.sqlite"));
+        QVERIFY(QDir().mkpath(soubor));
+        d->ulozeni.append(VysledekUlozeni{soubor, 1});
+        okno->Akce_Novy->trigger();
+        QCOMPARE(d->texty(QStringLiteral("zprava")),
+                 QStringList{QStringLiteral("Soubor \"slozka.sqlite\" existuje. Nový soubor databáze nelze založit.\n\n"
+                                            "Zvolte jiný název nebo stávající soubor odstraňte.")});
+        QVERIFY(!okno->spojeni().pripojeno());
+        QVERIFY(QFileInfo(soubor).isDir());
+    }
+
+    void novaDoNeexistujiciSlozky()
+    {
+        const QString soubor = cesta(QStringLiteral("neni/nova.sqlite"));
+        d->ulozeni.append(VysledekUlozeni{soubor, 1});
+        okno->Akce_Novy->trigger();
+        QCOMPARE(d->zaznamy.size(), 2);
+        QCOMPARE(d->zaznamy[1].titulek, QStringLiteral("Pozor"));
+        QVERIFY(d->zaznamy[1].text.startsWith(QStringLiteral("Soubor databaze se nepodarilo zalozit.\r\n")));
+        QVERIFY(!okno->spojeni().pripojeno());
+        QCOMPARE(stav(), QStringLiteral("1110000000"));
+    }
+
+    void prazdnyText()
+    {
+        vytvor(cesta(QStringLiteral("p.sqlite")), QString());
+        otevri(cesta(QStringLiteral("p.sqlite")));
+        const QString predtim = log();
+        spust(QStringLiteral(" \r\n\t "));
+        QCOMPARE(d->texty(QStringLiteral("zprava")), QStringList{QStringLiteral("Není zadán SQL dotaz.")});
+        QCOMPARE(log(), predtim);
+    }
+
+    void jenKomentar()
+    {
+        vytvor(cesta(QStringLiteral("k.sqlite")), QString());
+        otevri(cesta(QStringLiteral("k.sqlite")));
+        const QString predtim = log();
+        spust(QStringLiteral("-- jen komentář"));
+        QCOMPARE(d->zaznamy.constLast().titulek, QStringLiteral("Chyba"));
+        QCOMPARE(d->zaznamy.constLast().priznaky, 48);
+        QCOMPARE(d->zaznamy.constLast().text, QStringLiteral("Chyba: SQL statement not set"));
+        QCOMPARE(log(), predtim + QStringLiteral("\r\n"));
+    }
+
+    void behAVysledek()
+    {
+        const QString soubor = cesta(QStringLiteral("beh.sqlite"));
+        vytvor(soubor, QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT);"
+                                      "INSERT INTO t VALUES (1, 'a'), (2, 'b'), (3, 'c');"));
+        otevri(soubor);
+        okno->PageControlTAB->setCurrentIndex(2);
+        const QString predtim = log();
+        spust(QStringLiteral("select * -- komentář\nfrom t /* blok */ order by id"));
+        const QString pridano = log().mid(predtim.size());
+        QVERIFY2(QRegularExpression(QStringLiteral(
+                     "^\r\n-- \\d{4}-\\d\\d-\\d\\d \\d{1,2}:\\d\\d:\\d\\d\\.\\d{3} \\*\\*\\*  Zahájeno zpracování SQL dotazu  \\*\\*\\*\r\n"
+                     "select \\* \r\nfrom t  order by id\r\n"
+                     "-- \\*\\*\\*  Celkový čas: \\d+ ms  \\*\\*\\*\r\n$"))
+                     .match(pridano).hasMatch(),
+                 qPrintable(pridano));
+        QCOMPARE(okno->PageControlTAB->currentIndex(), 2);
+        QCOMPARE(model()->rowCount(), 3);
+        QCOMPARE(model()->columnCount(), 2);
+        QCOMPARE(model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("name"));
+        QCOMPARE(model()->index(1, 1).data().toString(), QStringLiteral("b"));
+        QCOMPARE(okno->La_Pocitadlo->text(), QStringLiteral("3 z 3"));
+        QCOMPARE(okno->DBGrid1->currentIndex().row(), 2);
+        QCOMPARE(okno->DBGrid1->columnWidth(0), 60);
+        QCOMPARE(okno->DBGrid1->columnWidth(1), 60);
+        QCOMPARE(stav(), QStringLiteral("0001111001"));
+
+        okno->Akce_NaZacatek->trigger();
+        QCOMPARE(okno->La_Pocitadlo->text(), QStringLiteral("1 z 3"));
+        QCOMPARE(okno->DBGrid1->currentIndex().row(), 0);
+        QCOMPARE(stav(), QStringLiteral("0001100111"));
+        okno->Akce_Vzad->trigger();
+        QCOMPARE(okno->La_Pocitadlo->text(), QStringLiteral("1 z 3"));
+        okno->Akce_Vpred->trigger();
+        QCOMPARE(okno->La_Pocitadlo->text(), QStringLiteral("2 z 3"));
+        QCOMPARE(stav(), QStringLiteral("0001111111"));
+        okno->Akce_NaKonec->trigger();
+        QCOMPARE(okno->La_Pocitadlo->text(), QStringLiteral("3 z 3"));
+        // A click in the grid moves the record too.
+        okno->DBGrid1->setCurrentIndex(model()->index(1, 1));
+        QCOMPARE(okno->La_Pocitadlo->text(), QStringLiteral("2 z 3"));
+
+        okno->Akce_SirkaPoliPodleZahlavi->trigger();
+        QCOMPARE(okno->DBGrid1->columnWidth(1), okno->fontMetrics().horizontalAdvance(QStringLiteral("name")) + 10);
+        okno->Akce_SirkaPoliMin->trigger();
+        QCOMPARE(okno->DBGrid1->columnWidth(1), 60);
+
+        // A failing run closes the result; the counter keeps its text.
+        spust(QStringLiteral("SELECT * FROM neni"));
+        QCOMPARE(d->zaznamy.constLast().text, QStringLiteral("Chyba: SQLite3Connection1 : no such table: neni"));
+        QCOMPARE(model()->rowCount(), 0);
+        QCOMPARE(okno->La_Pocitadlo->text(), QStringLiteral("2 z 3"));
+        QCOMPARE(stav(), QStringLiteral("0001100000"));
+    }
+
+    void jedenANulaRadku()
+    {
+        vytvor(cesta(QStringLiteral("j.sqlite")), QStringLiteral("CREATE TABLE t (x); INSERT INTO t VALUES (1);"));
+        otevri(cesta(QStringLiteral("j.sqlite")));
+        spust(QStringLiteral("SELECT * FROM t"));
+        QCOMPARE(okno->La_Pocitadlo->text(), QStringLiteral("1 z 1"));
+        QCOMPARE(stav(), QStringLiteral("0001100001"));
+        spust(QStringLiteral("SELECT * FROM t WHERE 0"));
+        QCOMPARE(okno->La_Pocitadlo->text(), QStringLiteral("0 z 0"));
+        QCOMPARE(stav(), QStringLiteral("0001100001"));
+        QCOMPARE(model()->columnCount(), 1);
+        spust(QStringLiteral("INSERT INTO t VALUES (2)"));
+        QCOMPARE(stav(), QStringLiteral("0001100000"));
+        QCOMPARE(model()->columnCount(), 0);
+    }
+
+    void vyberAJinaZalozka()
+    {
+        vytvor(cesta(QStringLiteral("v.sqlite")), QStringLiteral("CREATE TABLE t (x)"));
+        otevri(cesta(QStringLiteral("v.sqlite")));
+        okno->PageControlSQL->setCurrentIndex(1);
+        QsciScintilla* e = okno->SynEdit[1];
+        e->setText(QStringLiteral("INSERT INTO t VALUES (1);\r\nSELECT '--' AS x, 'a;b' AS y"));
+        e->setSelection(1, 0, 1, e->text(1).size());
+        okno->Akce_SpustitSQL->trigger();
+        QCOMPARE(dotaz(cesta(QStringLiteral("v.sqlite")), QStringLiteral("SELECT count(*) FROM t")), qint64(0));
+        QCOMPARE(model()->index(0, 0).data().toString(), QStringLiteral("--"));
+        QCOMPARE(model()->index(0, 1).data().toString(), QStringLiteral("a;b"));
+        e->setSelection(0, 0, 0, 0);
+        okno->Akce_SpustitSQL->trigger();
+        QCOMPARE(dotaz(cesta(QStringLiteral("v.sqlite")), QStringLiteral("SELECT count(*) FROM t")), qint64(1));
+        QCOMPARE(model()->rowCount(), 1);
+    }
+
+    void vypisTabulekOkno()
+    {
+        vytvor(cesta(QStringLiteral("vt.sqlite")), QStringLiteral("CREATE TABLE b (x)"));
+        otevri(cesta(QStringLiteral("vt.sqlite")));
+        spust(QStringLiteral("CREATE TABLE a (y)"));
+        okno->Akce_VypisTabulek->trigger();
+        const auto& z = d->zaznamy.constLast();
+        QCOMPARE(z.druh, QStringLiteral("okno"));
+        QCOMPARE(z.titulek, QStringLiteral("Výpis tabulek"));
+        QCOMPARE(z.text, QStringLiteral("a\r\nb\r\n"));
+        QCOMPARE(z.okno.posuvniky, int(posuvniky::Zadny));
+        QCOMPARE(z.okno.sirka, 450);
+    }
+
+    void zavreniOknaPotvrdiTransakci()
+    {
+        const QString soubor = cesta(QStringLiteral("tr.sqlite"));
+        vytvor(soubor, QStringLiteral("CREATE TABLE t (x)"));
+        otevri(soubor);
+        spust(QStringLiteral("BEGIN; INSERT INTO t VALUES (1);"));
+        QVERIFY(okno->spojeni().transakceAktivni());
+        okno->show();
+        okno->close();
+        QVERIFY(!okno->spojeni().pripojeno());
+        QCOMPARE(dotaz(soubor, QStringLiteral("SELECT count(*) FROM t")), qint64(1));
+    }
+};
+
+QTEST_MAIN(TestDatabaze)
+#include "test_databaze.moc"

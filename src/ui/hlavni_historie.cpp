@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include <type_traits>
+
 // The window's member is spelled out in its header without the history header.
 static_assert(std::is_same_v<std::array<QString, 20>, HistorieSeznam>);
 

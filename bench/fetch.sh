@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Fetch benchmark: builds what is missing (Release, build-bench/), makes the
+# test databases if they are missing (bench/data/), runs "SELECT * FROM t"
+# through the program's run path and a bare sqlite3_step loop, and prints
+# their times and peak memory for 100,000 and 1,000,000 rows.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTABULOMAT_BENCH=ON >/dev/null
+cmake --build build-bench --parallel "$(nproc)" --target generuj_db bench_fetch >/dev/null
+mkdir -p bench/data
+for n in 100000 1000000; do
+  [ -s "bench/data/t$n.sqlite" ] || build-bench/bin/generuj_db "bench/data/t$n.sqlite" "$n"
+done
+export QT_QPA_PLATFORM=offscreen
+last=""
+for n in 100000 1000000; do
+  extra=""
+  [ "$n" = 1000000 ] && extra="--grid"
+  out=$(build-bench/bin/bench_fetch "bench/data/t$n.sqlite" 5 $extra)
+  echo "$out" | sed "s/^/[$n rows] /"
+  [ "$n" = 1000000 ] && last=$(echo "$out" | head -1)
+done
+pm=$(echo "$last" | sed -E 's/.*program_ms=([0-9]+).*/\1/')
+bm=$(echo "$last" | sed -E 's/.*bare_ms=([0-9]+).*/\1/')
+pk=$(echo "$last" | sed -E 's/.*program_peak_kib=([0-9]+).*/\1/')
+bk=$(echo "$last" | sed -E 's/.*bare_peak_kib=([0-9]+).*/\1/')
+echo "fetch_time_ratio=$(awk -v a="$pm" -v b="$bm" 'BEGIN{printf "%.2f", a/b}') fetch_memory_ratio=$(awk -v a="$pk" -v b="$bk" 'BEGIN{printf "%.2f", a/b}')"

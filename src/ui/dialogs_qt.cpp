@@ -9,9 +9,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -121,7 +123,21 @@ QWidget* vytvorOknoText(const ParametryTextu& p, QWidget* rodic)
 
 void QtDialogy::oknoText(const ParametryTextu& p)
 {
+    // Taking in a text of a million lines, or of megabytes in one line, and
+    // laying it out to show takes seconds: the busy pointer stays until the
+    // window's own event loop runs.
+    struct Zaneprazdneni {
+        bool zapnuto = true;
+        Zaneprazdneni() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+        ~Zaneprazdneni() { vypni(); }
+        void vypni()
+        {
+            if (std::exchange(zapnuto, false))
+                QApplication::restoreOverrideCursor();
+        }
+    } ukazatel;
     std::unique_ptr<QWidget> okno(vytvorOknoText(p, vlastnik()));
+    QTimer::singleShot(0, okno.get(), [&ukazatel] { ukazatel.vypni(); });
     static_cast<QDialog*>(okno.get())->exec();
 }
 

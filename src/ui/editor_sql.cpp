@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
+#include <QScreen>
 
 namespace {
 
@@ -45,11 +46,29 @@ constexpr char kFunkce[] =
     "timediff total total_changes trim trunc typeof unhex unicode unixepoch unlikely upper "
     "zeroblob";
 
+QFont pismoEditoru()
+{
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    // 13 pixels high. QScintilla takes font sizes in points only.
+    const QScreen* obrazovka = QGuiApplication::primaryScreen();
+    const qreal dpi = obrazovka ? obrazovka->logicalDotsPerInchY() : 96.0;
+    f.setPointSizeF(13.0 * 72.0 / (dpi > 0 ? dpi : 96.0));
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
 } // namespace
 
 TSQLZvyrazneni::TSQLZvyrazneni(QObject* rodic) : QsciLexerSQL(rodic)
 {
     setObjectName(QStringLiteral("SynSQLSyn1"));
+    const QFont pismo = pismoEditoru();
+    setDefaultFont(pismo);
+    setFont(pismo);
+    // `name` is an identifier, as SQLite reads it.
+    setQuotedIdentifiers(true);
 }
 
 // Keyword sets of the lexer and the token class each one shows:
@@ -121,7 +140,8 @@ QList<int> stylyTridy(TridaTokenu trida)
     case TridaTokenu::NazevTabulky:
         return {16};
     case TridaTokenu::Promenna:
-        // The lexer reads @name and :name as a symbol and an identifier.
+        // The lexer knows no variables: @name, :name and $name are read as a
+        // plain or symbol character followed by an identifier.
         return {};
     }
     return {};
@@ -154,6 +174,21 @@ public:
                 Qt::QueuedConnection);
         connect(editor, &QsciScintilla::linesChanged, this, &Hlidac::sirkaCisel);
         sirkaCisel();
+
+        // QScintilla gives the bracket styles the font of the lexer's bracket
+        // style whenever that changes; a matched pair is then made bold again.
+        if (QsciLexer* lexer = editor->lexer())
+            connect(lexer, &QsciLexer::fontChanged, this, [this, lexer](const QFont&, int styl) {
+                if (styl == lexer->braceStyle())
+                    tucneZavorky();
+            });
+        tucneZavorky();
+    }
+
+    void tucneZavorky()
+    {
+        m_editor->SendScintilla(SB::SCI_STYLESETBOLD, SB::STYLE_BRACELIGHT, 1L);
+        m_editor->SendScintilla(SB::SCI_STYLESETBOLD, SB::STYLE_BRACEBAD, 0L);
     }
 
     void sirkaCisel()
@@ -161,7 +196,7 @@ public:
         const int radku = qMax(1, m_editor->lines());
         const QByteArray vzor(qMax(2, int(QString::number(radku).size())), '9');
         const long sirka = m_editor->SendScintilla(SB::SCI_TEXTWIDTH, SB::STYLE_LINENUMBER, vzor.constData());
-        m_editor->setMarginWidth(okraj::Cisla, qMax(kMinSirkaCisel, int(sirka) + 4));
+        m_editor->setMarginWidth(okraj::Cisla, qMax(kMinSirkaCisel, int(sirka) + 2));
     }
 
     void zapomen() { m_editor->markerDeleteAll(znacka::Psani); }
@@ -252,23 +287,11 @@ private:
     QsciScintilla* m_editor;
 };
 
-QFont pismoEditoru()
-{
-    QFont f(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::TypeWriter);
-    f.setFixedPitch(true);
-    f.setPixelSize(13);
-    f.setStyleStrategy(QFont::PreferAntialias);
-    return f;
-}
-
 } // namespace
 
 void Nastavit_Editor(QsciScintilla* editor, QsciLexer* zvyrazneni)
 {
-    const QFont pismo = pismoEditoru();
-    zvyrazneni->setDefaultFont(pismo);
-    zvyrazneni->setFont(pismo);
+    const QFont pismo = zvyrazneni->defaultFont();
     editor->setUtf8(true);
     editor->setFont(pismo);
     editor->setLexer(zvyrazneni);
@@ -341,8 +364,6 @@ void Nastavit_Editor(QsciScintilla* editor, QsciLexer* zvyrazneni)
     editor->setMatchedBraceBackgroundColor(papir);
     editor->setUnmatchedBraceForegroundColor(text);
     editor->setUnmatchedBraceBackgroundColor(papir);
-    editor->SendScintilla(SB::SCI_STYLESETBOLD, SB::STYLE_BRACELIGHT, 1L);
-    editor->SendScintilla(SB::SCI_STYLESETBOLD, SB::STYLE_BRACEBAD, 0L);
 
     // No completion list: neither typing nor a key opens one.
     editor->setAutoCompletionSource(QsciScintilla::AcsNone);

@@ -68,6 +68,8 @@ THlavni::THlavni(const QString& adresarProgramu, QWidget* rodic)
     vytvorEditory();
     vytvorHistorii();
     vytvorNapovedu();
+    vytvorExport();
+    vytvorVypisy();
 }
 
 THlavni::~THlavni()
@@ -160,6 +162,15 @@ QToolButton* THlavni::tlacitko(QWidget* rodic, const char* jmeno, QAction* akce,
     t->setIconSize(QSize(16, 16));
     t->setAutoRaise(jenIkona);
     t->setGeometry(misto);
+    // A caption that does not fit its designed width gets a smaller font
+    // rather than being cut short.
+    if (!jenIkona) {
+        QFont pismo = t->font();
+        while (t->sizeHint().width() > misto.width() && pismo.pointSizeF() > 6.5) {
+            pismo.setPointSizeF(pismo.pointSizeF() - 0.5);
+            t->setFont(pismo);
+        }
+    }
     return t;
 }
 

@@ -142,6 +142,35 @@ private:
     void Akce_DomuExecute();
     void Akce_OProgramuExecute();
 
+public:
+    // ---- Export (hlavni_export.cpp) -----------------------------------------
+    // Connects Akce_Export; called once by the constructor.
+    void vytvorExport();
+    // "Export": the save dialog of Export_Dialog for SQLQuery1 (public for tests).
+    void Akce_ExportExecute();
+    // Asks for the file and its type, fixes the extension, asks before
+    // overwriting and runs the writer of the chosen type with a progress
+    // dialog owned by vlastnik; an error of the writer passes through.
+    void Export_Dialog(QWidget* vlastnik, SadaVysledku& sada, const QString& vychoziJmeno);
+
+private:
+    // ---- Dataset information and dumps (hlavni_vypisy.cpp) -----------------
+    // Connects Info, Sloupec, Memo and Řádek; called once by the constructor.
+    void vytvorVypisy();
+    // The fields of the result with their types and sizes.
+    void Akce_InfoExecute();
+    // Every value of the grid's selected column; leaves the last record current.
+    void Akce_VypisSloupceExecute();
+    // The whole value of the selected column in the current record.
+    void Akce_VypisMemoExecute();
+    // Every field of the current record.
+    void Akce_VypisRadkuExecute();
+    // False, after saying why, when the result is closed or has no records.
+    bool lzeVypsat();
+    // The field of the grid's current cell (the first one when there is none).
+    int vybranySloupec() const;
+
+private:
     QString m_adresarProgramu;
     StavAkci m_stavAkci;
 

@@ -1,0 +1,142 @@
+#include "export/export_json.h"
+
+#include "data/hodnota.h"
+#include "export/cisla.h"
+#include "export/utf8.h"
+#include "text/text_helpers.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr std::array<bool, 128> kZvlastniJson = [] {
+    std::array<bool, 128> t{};
+    for (int i = 0; i < 0x20; ++i)
+        t[size_t(i)] = true;
+    t['"'] = t['\\'] = true;
+    return t;
+}();
+
+void hodnotaJson(ZapisovacBajtu& w, const SadaVysledku& sada, qint64 radek, int sloupec, bool ciselny,
+                 const MistniFormaty& formaty, QByteArray& pomocny)
+{
+    switch (sada.typHodnoty(radek, sloupec)) {
+    case SQLITE_NULL:
+        w.pridej("null");
+        return;
+    case SQLITE_INTEGER:
+        if (ciselny) {
+            char* p = w.misto(kMistoCisla);
+            w.posun(zapisCeleC(p, sada.cislo(radek, sloupec)) - p);
+            return;
+        }
+        break;
+    case SQLITE_FLOAT:
+        if (ciselny) {
+            const double v = sada.realne(radek, sloupec);
+            if (!std::isfinite(v)) {
+                w.pridej("null"); // JSON has no infinity
+            } else {
+                char* p = w.misto(kMistoCisla);
+                w.posun(zapisRealneC(p, v) - p);
+            }
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    jsonRetezec(w, textHodnotyUtf8(sada, radek, sloupec, formaty, pomocny));
+}
+
+} // namespace
+
+void jsonRetezec(ZapisovacBajtu& w, QByteArrayView text)
+{
+    w.pridej('"');
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const konec = p + text.size();
+    const auto* beh = p;
+    const auto dopis = [&] {
+        if (p > beh)
+            w.pridej(QByteArrayView(reinterpret_cast<const char*>(beh), p - beh));
+    };
+    while (p < konec) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            if (!kZvlastniJson[b]) {
+                ++p;
+                continue;
+            }
+            dopis();
+            switch (b) {
+            case '"': w.pridej("\\\""); break;
+            case '\\': w.pridej("\\\\"); break;
+            case '\b': w.pridej("\\b"); break;
+            case '\f': w.pridej("\\f"); break;
+            case '\n': w.pridej("\\n"); break;
+            case '\r': w.pridej("\\r"); break;
+            case '\t': w.pridej("\\t"); break;
+            default: {
+                static constexpr char cifry[] = "0123456789abcdef";
+                const char kod[] = {'\\', 'u', '0', '0', cifry[b >> 4], cifry[b & 15]};
+                w.pridej(QByteArrayView(kod, sizeof kod));
+                break;
+            }
+            }
+            beh = ++p;
+            continue;
+        }
+        char32_t kod = 0;
+        const int n = znakUtf8(p, konec, kod);
+        if (n > 0) {
+            p += n;
+            continue;
+        }
+        dopis();
+        w.pridej(kNahradniZnak);
+        beh = ++p;
+    }
+    dopis();
+    w.pridej('"');
+}
+
+bool Export_JSON(SadaVysledku& sada, const QString& soubor, const PrubehExportu& prubeh)
+{
+    const MistniFormaty formaty;
+    const int poli = sada.pocetPoli();
+    // Per field: what comes before its value ("," after the previous member,
+    // the line break, the indentation and the quoted name) and the kind of value.
+    std::vector<QByteArray> uvody;
+    std::vector<bool> ciselne;
+    for (int c = 0; c < poli; ++c) {
+        const QByteArray jmeno = orizni(sada.pole(c).jmeno).toUtf8();
+        uvody.push_back(doBajtu([&](ZapisovacBajtu& w) {
+            w.pridej(c > 0 ? ",\r\n    " : "\r\n    ");
+            jsonRetezec(w, jmeno);
+            w.pridej(": ");
+        }));
+        ciselne.push_back(jeCiselny(sada.pole(c).typ));
+    }
+
+    SouborExportu cil(soubor);
+    ZapisovacBajtu& w = cil.vystup();
+    w.pridej("\xEF\xBB\xBF[");
+    const qint64 celkem = sada.pocetZaznamu();
+    QByteArray pomocny;
+    const bool hotovo = projdiZaznamy(sada, prubeh, [&](qint64 radek) {
+        w.pridej("\r\n  {");
+        for (int c = 0; c < poli; ++c) {
+            w.pridej(uvody[size_t(c)]);
+            hodnotaJson(w, sada, radek, c, ciselne[size_t(c)], formaty, pomocny);
+        }
+        w.pridej(radek + 1 >= celkem ? QByteArrayView("\r\n  }") : QByteArrayView("\r\n  },"));
+    });
+    if (!hotovo)
+        return false;
+    w.pridej("\r\n]");
+    cil.potvrd();
+    return true;
+}

@@ -1,0 +1,219 @@
+#include "export/export_sql.h"
+
+#include "data/hodnota.h"
+#include "export/cisla.h"
+#include "export/typy_exportu.h"
+#include "export/utf8.h"
+#include "sqlite/spojeni.h"
+
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// SQLite's keywords (sqlite3_keyword_name), which a table name must not be
+// without quotes.
+const QSet<QString>& klicovaSlova()
+{
+    static const QSet<QString> slova = [] {
+        const char* const seznam[] = {
+            "ABORT", "ACTION", "ADD", "AFTER", "ALL", "ALTER", "ALWAYS", "ANALYZE", "AND", "AS",
+            "ASC", "ATTACH", "AUTOINCREMENT", "BEFORE", "BEGIN", "BETWEEN", "BY", "CASCADE", "CASE",
+            "CAST", "CHECK", "COLLATE", "COLUMN", "COMMIT", "CONFLICT", "CONSTRAINT", "CREATE",
+            "CROSS", "CURRENT", "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP", "DATABASE",
+            "DEFAULT", "DEFERRABLE", "DEFERRED", "DELETE", "DESC", "DETACH", "DISTINCT", "DO",
+            "DROP", "EACH", "ELSE", "END", "ESCAPE", "EXCEPT", "EXCLUDE", "EXCLUSIVE", "EXISTS",
+            "EXPLAIN", "FAIL", "FILTER", "FIRST", "FOLLOWING", "FOR", "FOREIGN", "FROM", "FULL",
+            "GENERATED", "GLOB", "GROUP", "GROUPS", "HAVING", "IF", "IGNORE", "IMMEDIATE", "IN",
+            "INDEX", "INDEXED", "INITIALLY", "INNER", "INSERT", "INSTEAD", "INTERSECT", "INTO", "IS",
+            "ISNULL", "JOIN", "KEY", "LAST", "LEFT", "LIKE", "LIMIT", "MATCH", "MATERIALIZED",
+            "NATURAL", "NO", "NOT", "NOTHING", "NOTNULL", "NULL", "NULLS", "OF", "OFFSET", "ON",
+            "OR", "ORDER", "OTHERS", "OUTER", "OVER", "PARTITION", "PLAN", "PRAGMA", "PRECEDING",
+            "PRIMARY", "QUERY", "RAISE", "RANGE", "RECURSIVE", "REFERENCES", "REGEXP", "REINDEX",
+            "RELEASE", "RENAME", "REPLACE", "RESTRICT", "RETURNING", "RIGHT", "ROLLBACK", "ROW",
+            "ROWS", "SAVEPOINT", "SELECT", "SET", "TABLE", "TEMP", "TEMPORARY", "THEN", "TIES", "TO",
+            "TRANSACTION", "TRIGGER", "UNBOUNDED", "UNION", "UNIQUE", "UPDATE", "USING", "VACUUM",
+            "VALUES", "VIEW", "VIRTUAL", "WHEN", "WHERE", "WINDOW", "WITH", "WITHOUT"};
+        QSet<QString> s;
+        for (const char* slovo : seznam)
+            s.insert(QLatin1String(slovo));
+        return s;
+    }();
+    return slova;
+}
+
+void hodnotaSql(ZapisovacBajtu& w, const SadaVysledku& sada, qint64 radek, int sloupec, TypPole typ,
+                const MistniFormaty& formaty, QByteArray& pomocny)
+{
+    // New keys are given by SQLite when the script runs.
+    if (typ == TypPole::ftAutoInc) {
+        w.pridej("null");
+        return;
+    }
+    switch (sada.typHodnoty(radek, sloupec)) {
+    case SQLITE_NULL:
+        w.pridej("null");
+        return;
+    case SQLITE_BLOB:
+        sqlBlob(w, sada.bajty(radek, sloupec));
+        return;
+    case SQLITE_INTEGER:
+        if (jeCiselny(typ)) {
+            char* p = w.misto(kMistoCisla);
+            w.posun(zapisCeleC(p, sada.cislo(radek, sloupec)) - p);
+            return;
+        }
+        break;
+    case SQLITE_FLOAT:
+        if (jeCiselny(typ)) {
+            const double v = sada.realne(radek, sloupec);
+            if (std::isnan(v)) {
+                w.pridej("null");
+            } else if (std::isinf(v)) {
+                w.pridej(v > 0 ? "9e999" : "-9e999"); // SQLite reads these as infinity
+            } else {
+                char* p = w.misto(kMistoCisla + 2);
+                char* konec = zapisRealneC(p, v);
+                // "3" would come back as an integer.
+                if (std::find_if(p, konec, [](char z) { return z == '.' || z == 'E'; }) == konec) {
+                    *konec++ = '.';
+                    *konec++ = '0';
+                }
+                w.posun(konec - p);
+            }
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    sqlRetezec(w, textHodnotyUtf8(sada, radek, sloupec, formaty, pomocny));
+}
+
+} // namespace
+
+namespace {
+
+// A text that a literal in a UTF-8 script can hold: no NUL, well-formed UTF-8.
+bool doLiteralu(QByteArrayView text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const konec = p + text.size();
+    while (p < konec) {
+        if (*p >= 0x80) {
+            char32_t kod = 0;
+            const int n = znakUtf8(p, konec, kod);
+            if (n == 0)
+                return false;
+            p += n;
+        } else if (*p++ == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void sqlRetezec(ZapisovacBajtu& w, QByteArrayView text)
+{
+    if (!doLiteralu(text)) {
+        w.pridej("CAST(");
+        sqlBlob(w, text);
+        w.pridej(" AS TEXT)");
+        return;
+    }
+    w.pridej('\'');
+    const char* p = text.data();
+    const char* const konec = p + text.size();
+    while (p < konec) {
+        const char* apostrof = static_cast<const char*>(std::memchr(p, '\'', size_t(konec - p)));
+        if (!apostrof) {
+            w.pridej(QByteArrayView(p, konec - p));
+            break;
+        }
+        w.pridej(QByteArrayView(p, apostrof - p + 1));
+        w.pridej('\'');
+        p = apostrof + 1;
+    }
+    w.pridej('\'');
+}
+
+void sqlBlob(ZapisovacBajtu& w, QByteArrayView bajty)
+{
+    static constexpr char cifry[] = "0123456789ABCDEF";
+    w.pridej("X'");
+    for (char b : bajty) {
+        const auto u = static_cast<unsigned char>(b);
+        char* p = w.misto(2);
+        p[0] = cifry[u >> 4];
+        p[1] = cifry[u & 15];
+        w.posun(2);
+    }
+    w.pridej('\'');
+}
+
+bool jeProsteJmenoSql(const QString& jmeno)
+{
+    if (jmeno.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < jmeno.size(); ++i) {
+        const char16_t z = jmeno[i].unicode();
+        const bool pismeno = (z >= u'a' && z <= u'z') || (z >= u'A' && z <= u'Z') || z == u'_' || z >= 0x80;
+        const bool cislice = z >= u'0' && z <= u'9';
+        if (!pismeno && !(cislice && i > 0))
+            return false;
+    }
+    return !klicovaSlova().contains(jmeno.toUpper());
+}
+
+QString jmenoTabulkySql(const QString& soubor)
+{
+    QString jmeno = jmenoBezPripony(soubor);
+    for (QChar& z : jmeno)
+        if (z == QLatin1Char(' ') || z == QLatin1Char('.') || z == QLatin1Char(','))
+            z = QLatin1Char('_');
+    return jeProsteJmenoSql(jmeno) ? jmeno : uvozIdentifikator(jmeno);
+}
+
+bool Export_SQL(SadaVysledku& sada, const QString& soubor, const PrubehExportu& prubeh)
+{
+    const MistniFormaty formaty;
+    const int poli = sada.pocetPoli();
+    QString hlava = QStringLiteral("INSERT INTO ") + jmenoTabulkySql(soubor) + QStringLiteral(" (");
+    for (int c = 0; c < poli; ++c) {
+        if (c > 0)
+            hlava += QStringLiteral(", ");
+        hlava += uvozIdentifikator(sada.pole(c).jmeno);
+    }
+    hlava += QStringLiteral(") VALUES \r\n");
+    const QByteArray hlavaUtf8 = hlava.toUtf8();
+    std::vector<TypPole> typy;
+    for (int c = 0; c < poli; ++c)
+        typy.push_back(sada.pole(c).typ);
+
+    SouborExportu cil(soubor);
+    ZapisovacBajtu& w = cil.vystup();
+    w.pridej("BEGIN TRANSACTION;\r\n\r\n-- Table: tabulka\r\n");
+    const qint64 celkem = sada.pocetZaznamu();
+    QByteArray pomocny;
+    const bool hotovo = projdiZaznamy(sada, prubeh, [&](qint64 radek) {
+        if (radek % kRadkuVPrikazu == 0)
+            w.pridej(hlavaUtf8);
+        w.pridej('(');
+        for (int c = 0; c < poli; ++c) {
+            if (c > 0)
+                w.pridej(", ");
+            hodnotaSql(w, sada, radek, c, typy[size_t(c)], formaty, pomocny);
+        }
+        const bool konecPrikazu = radek + 1 >= celkem || (radek + 1) % kRadkuVPrikazu == 0;
+        w.pridej(konecPrikazu ? QByteArrayView(");\r\n") : QByteArrayView("),\r\n"));
+    });
+    if (!hotovo)
+        return false;
+    w.pridej("\r\nCOMMIT TRANSACTION;\r\n");
+    cil.potvrd();
+    return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "export/pruchod.h"
+#include "export/zapisovac.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+// An SQL string literal: the text between apostrophes, inner apostrophes
+// doubled. A text that a literal of a UTF-8 script cannot hold (one with a NUL
+// byte, or bytes that are not UTF-8) is written as CAST(X'…' AS TEXT), which
+// gives back the same bytes.
+void sqlRetezec(ZapisovacBajtu& w, QByteArrayView text);
+
+// An SQL blob literal: X'…' with two upper-case hexadecimal digits per byte.
+void sqlBlob(ZapisovacBajtu& w, QByteArrayView bajty);
+
+// A name that SQLite reads as an identifier without quotes: ASCII letters,
+// digits, "_" and non-ASCII characters, not starting with a digit, and not one
+// of SQLite's keywords.
+bool jeProsteJmenoSql(const QString& jmeno);
+
+// The target table of a script: the file's name without folder and
+// extension, every space, "." and "," replaced by "_"; quoted as an
+// identifier when it is not a plain name ("moje-data.sql" -> "moje-data"
+// in double quotes).
+QString jmenoTabulkySql(const QString& soubor);
+
+// The most rows of one INSERT statement; longer results get several
+// statements, each with the same head line.
+inline constexpr qint64 kRadkuVPrikazu = 1000;
+
+// Writes the result set as an SQL script: INSERT statements inside one
+// transaction. NULL and ftAutoInc are null; a value of a numeric field type
+// stored as a number is written unquoted (REAL values with round-trip
+// precision, an infinite one as 9e999 or -9e999); a blob is an X'…' literal;
+// everything else is the string literal of its value text. Returns false when
+// the progress callback cancelled (nothing is then written); throws Chyba on
+// failure. In both cases an existing file stays as it was.
+bool Export_SQL(SadaVysledku& sada, const QString& soubor, const PrubehExportu& prubeh = {});

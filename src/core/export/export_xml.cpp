@@ -1,0 +1,131 @@
+#include "export/export_xml.h"
+
+#include "data/hodnota.h"
+#include "export/utf8.h"
+
+#include <array>
+#include <vector>
+
+namespace {
+
+constexpr std::array<bool, 128> kZvlastniXml = [] {
+    std::array<bool, 128> t{};
+    for (int i = 0; i < 0x20; ++i)
+        t[size_t(i)] = i != '\t' && i != '\n';
+    t['&'] = t['<'] = t['>'] = true;
+    return t;
+}();
+
+bool zacatekJmena(char32_t c)
+{
+    return (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0xD6)
+        || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D)
+        || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F)
+        || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF)
+        || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool znakJmena(char32_t c)
+{
+    return zacatekJmena(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7
+        || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+} // namespace
+
+void xmlText(ZapisovacBajtu& w, QByteArrayView text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const konec = p + text.size();
+    const auto* beh = p; // start of the bytes that go out unchanged
+    const auto dopis = [&] {
+        if (p > beh)
+            w.pridej(QByteArrayView(reinterpret_cast<const char*>(beh), p - beh));
+    };
+    while (p < konec) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            if (!kZvlastniXml[b]) {
+                ++p;
+                continue;
+            }
+            dopis();
+            switch (b) {
+            case '&': w.pridej("&amp;"); break;
+            case '<': w.pridej("&lt;"); break;
+            case '>': w.pridej("&gt;"); break;
+            case '\r': w.pridej("&#13;"); break;
+            default: w.pridej(kNahradniZnak); break;
+            }
+            beh = ++p;
+            continue;
+        }
+        char32_t kod = 0;
+        const int n = znakUtf8(p, konec, kod);
+        if (n > 0 && kod != 0xFFFE && kod != 0xFFFF) {
+            p += n;
+            continue;
+        }
+        dopis();
+        w.pridej(kNahradniZnak);
+        beh = p += n > 0 ? n : 1;
+    }
+    dopis();
+}
+
+QString xmlJmeno(const QString& jmeno)
+{
+    const QList<uint> znaky = jmeno.toUcs4();
+    if (znaky.isEmpty())
+        return QStringLiteral("_");
+    QString vysledek;
+    if (!zacatekJmena(znaky.front()) && znakJmena(znaky.front()))
+        vysledek += QLatin1Char('_');
+    for (const uint z : znaky) {
+        if (znakJmena(z)) {
+            const char32_t kod = z;
+            vysledek += QString::fromUcs4(&kod, 1);
+        } else {
+            vysledek += QLatin1Char('_');
+        }
+    }
+    return vysledek;
+}
+
+bool Export_XML(SadaVysledku& sada, const QString& soubor, const PrubehExportu& prubeh)
+{
+    const MistniFormaty formaty;
+    const int poli = sada.pocetPoli();
+    // Per field: the line up to the value, the end tag, the empty element.
+    std::vector<QByteArray> otevreni, zavreni, prazdne;
+    for (int c = 0; c < poli; ++c) {
+        const QByteArray jmeno = xmlJmeno(sada.pole(c).jmeno).toUtf8();
+        otevreni.push_back("\r\n    <" + jmeno + '>');
+        zavreni.push_back("</" + jmeno + '>');
+        prazdne.push_back("\r\n    <" + jmeno + "/>");
+    }
+
+    SouborExportu cil(soubor);
+    ZapisovacBajtu& w = cil.vystup();
+    w.pridej("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<data>");
+    QByteArray pomocny;
+    const bool hotovo = projdiZaznamy(sada, prubeh, [&](qint64 radek) {
+        w.pridej("\r\n  <zaznam>");
+        for (int c = 0; c < poli; ++c) {
+            const QByteArrayView text = textHodnotyUtf8(sada, radek, c, formaty, pomocny);
+            if (text.isEmpty()) {
+                w.pridej(prazdne[size_t(c)]);
+            } else {
+                w.pridej(otevreni[size_t(c)]);
+                xmlText(w, text);
+                w.pridej(zavreni[size_t(c)]);
+            }
+        }
+        w.pridej("\r\n  </zaznam>");
+    });
+    if (!hotovo)
+        return false;
+    w.pridej("\r\n</data>");
+    cil.potvrd();
+    return true;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "data/sada_vysledku.h"
+
+#include <QElapsedTimer>
+#include <functional>
+
+// Progress of an export: told now and then how many records of the total have
+// been written; returning false cancels the export. It is called once before
+// the first record and then at most about every intervalMs milliseconds
+// (0: after every record), never after every record of a long walk.
+struct PrubehExportu {
+    std::function<bool(qint64 zapsano, qint64 celkem)> hlaseni;
+    int intervalMs = 50;
+};
+
+// Suspends the notifications of a result set for as long as it lives; on its
+// end the set notifies once (the grid and the record counter follow).
+class PozastaveniSady {
+public:
+    explicit PozastaveniSady(SadaVysledku& sada) : m_sada(sada) { m_sada.pozastav(); }
+    ~PozastaveniSady() { m_sada.obnov(); }
+    PozastaveniSady(const PozastaveniSady&) = delete;
+    PozastaveniSady& operator=(const PozastaveniSady&) = delete;
+
+private:
+    SadaVysledku& m_sada;
+};
+
+// The walk that every writer shares: suspends the set's notifications, moves
+// to the first record and calls zaznam(row) for each record in turn, the row
+// counted from 0, until the set is past its last record. The notifications are
+// resumed on every way out; the set is then on its last record (or on the
+// record where an error or a cancel stopped the walk). False when the progress
+// callback cancelled the walk.
+template <typename F>
+bool projdiZaznamy(SadaVysledku& sada, const PrubehExportu& prubeh, F&& zaznam)
+{
+    PozastaveniSady pozastaveni(sada);
+    const qint64 celkem = sada.pocetZaznamu();
+    if (prubeh.hlaseni && !prubeh.hlaseni(0, celkem))
+        return false;
+    QElapsedTimer hodiny;
+    hodiny.start();
+    // Reading the clock after every record would cost more than a short
+    // record does; every 64th is enough.
+    const qint64 maska = prubeh.intervalMs > 0 ? 63 : 0;
+    sada.prvni();
+    while (!sada.eof()) {
+        const qint64 radek = sada.cisloZaznamu() - 1;
+        zaznam(radek);
+        sada.dalsi();
+        if (prubeh.hlaseni && (radek & maska) == maska && hodiny.elapsed() >= prubeh.intervalMs) {
+            if (!prubeh.hlaseni(radek + 1, celkem))
+                return false;
+            hodiny.restart();
+        }
+    }
+    return true;
+}

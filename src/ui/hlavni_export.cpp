@@ -1,0 +1,90 @@
+// Export of the result set: the command, the save dialog and the progress of
+// the walk. The writers are in core (export/).
+#include "hlavni.h"
+
+#include "dialogs.h"
+
+#include "export/export.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QProgressDialog>
+
+namespace {
+
+// The working pointer (arrow with hourglass: the progress dialog stays
+// clickable) for as long as it lives.
+class PracovniUkazatel {
+public:
+    PracovniUkazatel() { QApplication::setOverrideCursor(Qt::BusyCursor); }
+    ~PracovniUkazatel() { QApplication::restoreOverrideCursor(); }
+    PracovniUkazatel(const PracovniUkazatel&) = delete;
+    PracovniUkazatel& operator=(const PracovniUkazatel&) = delete;
+};
+
+// Steps of the progress bar (the record count may exceed an int).
+constexpr int kKrokuPrubehu = 1000;
+
+} // namespace
+
+void THlavni::vytvorExport()
+{
+    pripoj(Akce_Export, &THlavni::Akce_ExportExecute);
+}
+
+void THlavni::Akce_ExportExecute()
+{
+    if (!SQLQuery1.otevrena()) {
+        Zprava_Info(QStringLiteral("Není otevřený dataset..."));
+        return;
+    }
+    Export_Dialog(this, SQLQuery1, QStringLiteral("tabulka_export"));
+}
+
+void THlavni::Export_Dialog(QWidget* vlastnik, SadaVysledku& sada, const QString& vychoziJmeno)
+{
+    if (sada.pocetZaznamu() <= 0) {
+        Zprava_Info(QStringLiteral("Databáze neobsahuje žádný záznam ..."));
+        return;
+    }
+    ParametryUlozeni p;
+    p.filtr = filtrExportu();
+    p.indexFiltru = 1;
+    p.soubor = vychoziJmeno;
+    p.vychoziPripona.clear();
+    p.dotazNaPrepsani = false;
+    const auto volba = dialogy().ulozitSoubor(p);
+    if (!volba)
+        return;
+    // The chosen type decides the format, whatever extension was typed.
+    const TypSouboruExportu& typ = typSouboruExportu(volba->indexFiltru);
+    const QString soubor = opravPriponu(volba->soubor, typ.pripona);
+    if (QFileInfo::exists(soubor)
+        && Dotaz(QStringLiteral("Varování"),
+                 QStringLiteral("Soubor s tímto jménom na určené cestě už existuje. Chcete soubor přepsat?"), 2)
+               != tlacitko::Ano)
+        return;
+
+    // Shown only when the walk takes a while; modal, so that nothing changes
+    // the result set while it is being written.
+    QProgressDialog prubeh(QStringLiteral("Export záznamů…"), QStringLiteral("Storno"), 0, kKrokuPrubehu, vlastnik);
+    prubeh.setObjectName(QStringLiteral("Prubeh_Exportu"));
+    prubeh.setWindowTitle(QStringLiteral("Export"));
+    prubeh.setWindowModality(Qt::ApplicationModal);
+    prubeh.setMinimumDuration(500);
+    prubeh.setAutoClose(false);
+    prubeh.setAutoReset(false);
+    PrubehExportu hlaseni;
+    hlaseni.hlaseni = [&prubeh](qint64 zapsano, qint64 celkem) {
+        prubeh.setLabelText(QStringLiteral("Zapsáno %L1 z %L2 záznamů").arg(zapsano).arg(celkem));
+        prubeh.setValue(int(zapsano * kKrokuPrubehu / qMax<qint64>(celkem, 1)));
+        // Until the dialog shows, the window only repaints: a click into it
+        // must not start another command in the middle of the walk.
+        QCoreApplication::processEvents(prubeh.isVisible() ? QEventLoop::AllEvents
+                                                           : QEventLoop::ExcludeUserInputEvents);
+        return !prubeh.wasCanceled();
+    };
+    PracovniUkazatel ukazatel;
+    exportuj(typ.typ, sada, soubor, hlaseni);
+}

@@ -1,6 +1,6 @@
-// The exact bytes of the five export formats: the worked examples against the
-// hand-written files in tests/golden, the other cases against bytes written
-// out here, under Czech and English regional settings.
+// The exact bytes of the five export formats: the two-record example of each
+// format against the hand-written files in tests/golden, the other cases
+// against bytes written out here, under Czech and English regional settings.
 #include "app/program.h"
 #include "data/sada_vysledku.h"
 #include "export/export.h"
@@ -36,7 +36,7 @@ QByteArray radky(const QByteArray& text, int prvni, int posledni)
 }
 
 // Lines 1 to 52 of the HTML page for a page name (already escaped): the
-// lines of the worked example with the title and the caption replaced.
+// lines of the example page with the title and the caption replaced.
 QByteArray hlavaHtml(const QByteArray& jmeno)
 {
     const QByteArray priklad = zlaty("export_priklad.html");
@@ -96,7 +96,7 @@ private slots:
 
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
-    // The worked examples of the five formats, byte for byte.
+    // The two-record example (1, Alice), (2, NULL) in each format, byte for byte.
     void prikladyZlate_data()
     {
         QTest::addColumn<int>("typ");

@@ -304,6 +304,36 @@ private slots:
         }
     }
 
+    // Dates, times and Booleans come back as they were stored, whatever
+    // their regional texts look like.
+    void sqlDatumyALogicke()
+    {
+        Spojeni zdroj;
+        zdroj.otevri(cesta(QStringLiteral("datumy.sqlite")));
+        zdroj.proved(QStringLiteral(
+            "CREATE TABLE d (den DATE, cas TIME, okamzik DATETIME, pravda BOOLEAN);"
+            "INSERT INTO d VALUES ('2024-03-05', '14:05:09', '2024-03-05 14:05:09.250', 1),"
+            " ('2024-02-30', 'poledne', '2024-03-05T10:00:00Z', 0),"
+            " (2460000, 0.5, 1709647509, 'ano'), (NULL, NULL, NULL, 2.5);"));
+        SadaVysledku datumy;
+        spustSQL(zdroj, QStringLiteral("SELECT * FROM d"), datumy);
+        const QString soubor = cesta(QStringLiteral("datumy.sql"));
+        QVERIFY(Export_SQL(datumy, soubor));
+        Spojeni cil;
+        cil.otevri(cesta(QStringLiteral("datumy_cil.sqlite")));
+        cil.proved(QStringLiteral("CREATE TABLE datumy (den DATE, cas TIME, okamzik DATETIME, pravda BOOLEAN)"));
+        cil.proved(QString::fromUtf8(precti(soubor)));
+        SadaVysledku zpet;
+        spustSQL(cil, QStringLiteral("SELECT * FROM datumy"), zpet);
+        QCOMPARE(zpet.pocetZaznamu(), datumy.pocetZaznamu());
+        for (qint64 r = 0; r < datumy.pocetZaznamu(); ++r) {
+            for (int c = 0; c < datumy.pocetPoli(); ++c) {
+                QCOMPARE(zpet.typHodnoty(r, c), datumy.typHodnoty(r, c));
+                QCOMPARE(zpet.surovyText(r, c), datumy.surovyText(r, c));
+            }
+        }
+    }
+
     // More than a thousand rows: several statements, one transaction, the
     // same rows back.
     void sqlVelky()

@@ -193,10 +193,11 @@ private slots:
         QTest::newRow("SQL exponent, infinity") << sql << "tabulka_export.sql"
             << "SELECT r FROM v WHERE k IN (3, 4) ORDER BY k" << "en_US"
             << kSql + "INSERT INTO tabulka_export (\"r\") VALUES \r\n(1E20),\r\n(9e999);\r\n" + kSqlKonec;
-        QTest::newRow("SQL boolean and dates") << sql << "tabulka_export.sql" << "SELECT b, d, dt FROM v WHERE k = 1"
+        // The script restores the stored values, not their regional texts.
+        QTest::newRow("SQL boolean and dates as stored") << sql << "tabulka_export.sql" << "SELECT b, d, dt FROM v WHERE k = 1"
             << "cs_CZ"
             << kSql + "INSERT INTO tabulka_export (\"b\", \"d\", \"dt\") VALUES \r\n"
-                      "('True', '05.03.2024', '05.03.2024 14:05:09');\r\n" + kSqlKonec;
+                      "(1, '2024-03-05', '2024-03-05 14:05:09');\r\n" + kSqlKonec;
         QTest::newRow("SQL apostrophes, NULL text") << sql << "tabulka_export.sql"
             << "SELECT n, d FROM v WHERE k IN (2, 5) ORDER BY k" << "cs_CZ"
             << kSql + "INSERT INTO tabulka_export (\"n\", \"d\") VALUES \r\n('a < b & c', null),\r\n('it''s', null);\r\n"

@@ -44,8 +44,7 @@ const QSet<QString>& klicovaSlova()
     return slova;
 }
 
-void hodnotaSql(ZapisovacBajtu& w, const SadaVysledku& sada, qint64 radek, int sloupec, TypPole typ,
-                const MistniFormaty& formaty, QByteArray& pomocny)
+void hodnotaSql(ZapisovacBajtu& w, const SadaVysledku& sada, qint64 radek, int sloupec, TypPole typ)
 {
     // New keys are given by SQLite when the script runs.
     if (typ == TypPole::ftAutoInc) {
@@ -59,15 +58,16 @@ void hodnotaSql(ZapisovacBajtu& w, const SadaVysledku& sada, qint64 radek, int s
     case SQLITE_BLOB:
         sqlBlob(w, sada.bajty(radek, sloupec));
         return;
-    case SQLITE_INTEGER:
-        if (jeCiselny(typ)) {
-            char* p = w.misto(kMistoCisla);
-            w.posun(zapisCeleC(p, sada.cislo(radek, sloupec)) - p);
-            return;
-        }
-        break;
+    // Numbers are written as numbers whatever the field type (a date kept
+    // as a day number, a Boolean 0 or 1), so that the script restores the
+    // stored value rather than its regional text.
+    case SQLITE_INTEGER: {
+        char* p = w.misto(kMistoCisla);
+        w.posun(zapisCeleC(p, sada.cislo(radek, sloupec)) - p);
+        return;
+    }
     case SQLITE_FLOAT:
-        if (jeCiselny(typ)) {
+        {
             const double v = sada.realne(radek, sloupec);
             if (std::isnan(v)) {
                 w.pridej("null");
@@ -85,11 +85,12 @@ void hodnotaSql(ZapisovacBajtu& w, const SadaVysledku& sada, qint64 radek, int s
             }
             return;
         }
-        break;
     default:
         break;
     }
-    sqlRetezec(w, textHodnotyUtf8(sada, radek, sloupec, formaty, pomocny));
+    // Text as stored: a date stays in its ISO form, a text in a numeric
+    // column stays a text.
+    sqlRetezec(w, sada.bajty(radek, sloupec));
 }
 
 } // namespace
@@ -180,7 +181,6 @@ QString jmenoTabulkySql(const QString& soubor)
 
 bool Export_SQL(SadaVysledku& sada, const QString& soubor, const PrubehExportu& prubeh)
 {
-    const MistniFormaty formaty;
     const int poli = sada.pocetPoli();
     QString hlava = QStringLiteral("INSERT INTO ") + jmenoTabulkySql(soubor) + QStringLiteral(" (");
     for (int c = 0; c < poli; ++c) {
@@ -198,7 +198,6 @@ bool Export_SQL(SadaVysledku& sada, const QString& soubor, const PrubehExportu& 
     ZapisovacBajtu& w = cil.vystup();
     w.pridej("BEGIN TRANSACTION;\r\n\r\n-- Table: tabulka\r\n");
     const qint64 celkem = sada.pocetZaznamu();
-    QByteArray pomocny;
     const bool hotovo = projdiZaznamy(sada, prubeh, [&](qint64 radek) {
         if (radek % kRadkuVPrikazu == 0)
             w.pridej(hlavaUtf8);
@@ -206,7 +205,7 @@ bool Export_SQL(SadaVysledku& sada, const QString& soubor, const PrubehExportu& 
         for (int c = 0; c < poli; ++c) {
             if (c > 0)
                 w.pridej(", ");
-            hodnotaSql(w, sada, radek, c, typy[size_t(c)], formaty, pomocny);
+            hodnotaSql(w, sada, radek, c, typy[size_t(c)]);
         }
         const bool konecPrikazu = radek + 1 >= celkem || (radek + 1) % kRadkuVPrikazu == 0;
         w.pridej(konecPrikazu ? QByteArrayView(");\r\n") : QByteArrayView("),\r\n"));

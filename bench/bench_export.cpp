@@ -6,6 +6,8 @@
 // kernel's high-water mark, reset before every run), next to the memory of
 // the fetched result.
 //   bench_export <database> <output folder> <repetitions>
+#include "pamet.h"
+
 #include "app/program.h"
 #include "data/sada_vysledku.h"
 #include "export/export.h"
@@ -17,29 +19,6 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <cstring>
-
-namespace {
-
-qint64 udajStavu(const char* klic)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& radek : f.readAll().split('\n')) {
-        if (radek.startsWith(klic))
-            return radek.mid(qsizetype(std::strlen(klic))).trimmed().split(' ').constFirst().toLongLong();
-    }
-    return -1;
-}
-
-void vynulujSpicku()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {

@@ -7,6 +7,8 @@
 //   bench_fetch <database> <repetitions> [--grid]
 #include "model_vysledku.h"
 
+#include "pamet.h"
+
 #include "app/program.h"
 #include "data/sada_vysledku.h"
 #include "sql/komentare.h"
@@ -25,25 +27,6 @@
 #include <vector>
 
 namespace {
-
-qint64 udajStavu(const char* klic)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& radek : f.readAll().split('\n')) {
-        if (radek.startsWith(klic))
-            return radek.mid(qsizetype(std::strlen(klic))).trimmed().split(' ').constFirst().toLongLong();
-    }
-    return -1;
-}
-
-void vynulujSpicku()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
 
 struct Mereni {
     qint64 ms = 0;

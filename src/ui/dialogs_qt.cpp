@@ -1,4 +1,5 @@
 #include "dialogs_qt.h"
+#include "zaneprazdneni.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -126,18 +127,9 @@ void QtDialogy::oknoText(const ParametryTextu& p)
     // Taking in a text of a million lines, or of megabytes in one line, and
     // laying it out to show takes seconds: the busy pointer stays until the
     // window's own event loop runs.
-    struct Zaneprazdneni {
-        bool zapnuto = true;
-        Zaneprazdneni() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-        ~Zaneprazdneni() { vypni(); }
-        void vypni()
-        {
-            if (std::exchange(zapnuto, false))
-                QApplication::restoreOverrideCursor();
-        }
-    } ukazatel;
+    Zaneprazdneni ukazatel;
     std::unique_ptr<QWidget> okno(vytvorOknoText(p, vlastnik()));
-    QTimer::singleShot(0, okno.get(), [&ukazatel] { ukazatel.vypni(); });
+    QTimer::singleShot(0, okno.get(), [&ukazatel] { ukazatel.ukonci(); });
     static_cast<QDialog*>(okno.get())->exec();
 }
 

@@ -4,6 +4,7 @@
 #include "ikony.h"
 
 #include "model_vysledku.h"
+#include "zaneprazdneni.h"
 
 #include "app/program.h"
 #include "data/hodnota.h"
@@ -34,15 +35,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The busy pointer for as long as it lives.
-class Zaneprazdneni {
-public:
-    Zaneprazdneni() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Zaneprazdneni() { QApplication::restoreOverrideCursor(); }
-    Zaneprazdneni(const Zaneprazdneni&) = delete;
-    Zaneprazdneni& operator=(const Zaneprazdneni&) = delete;
-};
 
 const QString kCrLf = QStringLiteral("\r\n");
 

@@ -1,6 +1,7 @@
 // Export of the result set: the command, the save dialog and the progress of
 // the walk. The writers are in core (export/).
 #include "hlavni.h"
+#include "zaneprazdneni.h"
 
 #include "dialogs.h"
 
@@ -12,16 +13,6 @@
 #include <QProgressDialog>
 
 namespace {
-
-// The working pointer (arrow with hourglass: the progress dialog stays
-// clickable) for as long as it lives.
-class PracovniUkazatel {
-public:
-    PracovniUkazatel() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~PracovniUkazatel() { QApplication::restoreOverrideCursor(); }
-    PracovniUkazatel(const PracovniUkazatel&) = delete;
-    PracovniUkazatel& operator=(const PracovniUkazatel&) = delete;
-};
 
 // Steps of the progress bar (the record count may exceed an int).
 constexpr int kKrokuPrubehu = 1000;
@@ -85,6 +76,6 @@ void THlavni::Export_Dialog(QWidget* vlastnik, SadaVysledku& sada, const QString
                                                            : QEventLoop::ExcludeUserInputEvents);
         return !prubeh.wasCanceled();
     };
-    PracovniUkazatel ukazatel;
+    Zaneprazdneni ukazatel(Qt::BusyCursor); // arrow with hourglass: "Storno" stays clickable
     exportuj(typ.typ, sada, soubor, hlaseni);
 }

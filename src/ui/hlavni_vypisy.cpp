@@ -2,6 +2,7 @@
 // the open result into a text window. The texts are built in core
 // (data/vypisy).
 #include "hlavni.h"
+#include "zaneprazdneni.h"
 
 #include "dialogs.h"
 
@@ -12,15 +13,6 @@
 #include <QTableView>
 
 namespace {
-
-// The busy pointer for as long as it lives.
-class Zaneprazdneni {
-public:
-    Zaneprazdneni() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Zaneprazdneni() { QApplication::restoreOverrideCursor(); }
-    Zaneprazdneni(const Zaneprazdneni&) = delete;
-    Zaneprazdneni& operator=(const Zaneprazdneni&) = delete;
-};
 
 // The dump windows: no word wrap, a vertical scroll bar, a fixed-pitch font,
 // and a text the user may edit (the edits go with the window).

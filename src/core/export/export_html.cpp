@@ -61,36 +61,17 @@ constexpr char kStyl[] =
 
 void htmlText(ZapisovacBajtu& w, QByteArrayView text)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* const konec = p + text.size();
-    const auto* beh = p;
-    const auto dopis = [&] {
-        if (p > beh)
-            w.pridej(QByteArrayView(reinterpret_cast<const char*>(beh), p - beh));
-    };
-    while (p < konec) {
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            if (b != '&' && b != '<' && b != '>') {
-                ++p;
-                continue;
-            }
-            dopis();
+    static constexpr std::array<bool, 128> kZvlastniHtml = [] {
+        std::array<bool, 128> t{};
+        t['&'] = t['<'] = t['>'] = true;
+        return t;
+    }();
+    prepisUtf8(
+        w, text, kZvlastniHtml,
+        [&w](unsigned char b) {
             w.pridej(b == '&' ? QByteArrayView("&amp;") : b == '<' ? QByteArrayView("&lt;") : QByteArrayView("&gt;"));
-            beh = ++p;
-            continue;
-        }
-        char32_t kod = 0;
-        const int n = znakUtf8(p, konec, kod);
-        if (n > 0) {
-            p += n;
-            continue;
-        }
-        dopis();
-        w.pridej(kNahradniZnak);
-        beh = ++p;
-    }
-    dopis();
+        },
+        [](char32_t) { return true; });
 }
 
 bool Export_HTML(SadaVysledku& sada, bool sHlavickou, const QString& soubor, const PrubehExportu& prubeh)

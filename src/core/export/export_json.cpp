@@ -56,21 +56,9 @@ void hodnotaJson(ZapisovacBajtu& w, const SadaVysledku& sada, qint64 radek, int 
 void jsonRetezec(ZapisovacBajtu& w, QByteArrayView text)
 {
     w.pridej('"');
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* const konec = p + text.size();
-    const auto* beh = p;
-    const auto dopis = [&] {
-        if (p > beh)
-            w.pridej(QByteArrayView(reinterpret_cast<const char*>(beh), p - beh));
-    };
-    while (p < konec) {
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            if (!kZvlastniJson[b]) {
-                ++p;
-                continue;
-            }
-            dopis();
+    prepisUtf8(
+        w, text, kZvlastniJson,
+        [&w](unsigned char b) {
             switch (b) {
             case '"': w.pridej("\\\""); break;
             case '\\': w.pridej("\\\\"); break;
@@ -86,20 +74,8 @@ void jsonRetezec(ZapisovacBajtu& w, QByteArrayView text)
                 break;
             }
             }
-            beh = ++p;
-            continue;
-        }
-        char32_t kod = 0;
-        const int n = znakUtf8(p, konec, kod);
-        if (n > 0) {
-            p += n;
-            continue;
-        }
-        dopis();
-        w.pridej(kNahradniZnak);
-        beh = ++p;
-    }
-    dopis();
+        },
+        [](char32_t) { return true; });
     w.pridej('"');
 }
 

@@ -35,42 +35,18 @@ bool znakJmena(char32_t c)
 
 void xmlText(ZapisovacBajtu& w, QByteArrayView text)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* const konec = p + text.size();
-    const auto* beh = p; // start of the bytes that go out unchanged
-    const auto dopis = [&] {
-        if (p > beh)
-            w.pridej(QByteArrayView(reinterpret_cast<const char*>(beh), p - beh));
-    };
-    while (p < konec) {
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            if (!kZvlastniXml[b]) {
-                ++p;
-                continue;
-            }
-            dopis();
+    prepisUtf8(
+        w, text, kZvlastniXml,
+        [&w](unsigned char b) {
             switch (b) {
             case '&': w.pridej("&amp;"); break;
             case '<': w.pridej("&lt;"); break;
             case '>': w.pridej("&gt;"); break;
             case '\r': w.pridej("&#13;"); break;
-            default: w.pridej(kNahradniZnak); break;
+            default: w.pridej(kNahradniZnak); break; // not allowed in XML 1.0
             }
-            beh = ++p;
-            continue;
-        }
-        char32_t kod = 0;
-        const int n = znakUtf8(p, konec, kod);
-        if (n > 0 && kod != 0xFFFE && kod != 0xFFFF) {
-            p += n;
-            continue;
-        }
-        dopis();
-        w.pridej(kNahradniZnak);
-        beh = p += n > 0 ? n : 1;
-    }
-    dopis();
+        },
+        [](char32_t kod) { return kod != 0xFFFE && kod != 0xFFFF; });
 }
 
 QString xmlJmeno(const QString& jmeno)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QByteArrayView>
+
+#include <array>
+
 // Length of the well-formed UTF-8 sequence that starts at p with a byte of
 // 0x80 or more, and its code point in kod; 0 when the bytes there are not
 // well-formed UTF-8 (a stray continuation byte, an overlong form, a
@@ -43,3 +47,44 @@ inline int znakUtf8(const unsigned char* p, const unsigned char* konec, char32_t
 
 // U+FFFD REPLACEMENT CHARACTER, for what a format cannot hold.
 inline constexpr char kNahradniZnak[] = "\xEF\xBF\xBD";
+
+// Copies UTF-8 text to the writer w, in runs of bytes that need nothing. An
+// ASCII byte b marked in zvlastni goes to nahrad(b) instead; a well-formed
+// character that platny(kod) refuses, and each byte that does not start a
+// well-formed character, becomes U+FFFD. One walk for every format's escaper;
+// the formats differ only in their tables.
+template <typename Zapisovac, typename Nahrad, typename Platny>
+void prepisUtf8(Zapisovac& w, QByteArrayView text, const std::array<bool, 128>& zvlastni, Nahrad&& nahrad,
+                Platny&& platny)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const konec = p + text.size();
+    const auto* beh = p; // start of the bytes that go out unchanged
+    const auto dopis = [&] {
+        if (p > beh)
+            w.pridej(QByteArrayView(reinterpret_cast<const char*>(beh), p - beh));
+    };
+    while (p < konec) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            if (!zvlastni[b]) {
+                ++p;
+                continue;
+            }
+            dopis();
+            nahrad(b);
+            beh = ++p;
+            continue;
+        }
+        char32_t kod = 0;
+        const int n = znakUtf8(p, konec, kod);
+        if (n > 0 && platny(kod)) {
+            p += n;
+            continue;
+        }
+        dopis();
+        w.pridej(kNahradniZnak);
+        beh = p += n > 0 ? n : 1;
+    }
+    dopis();
+}

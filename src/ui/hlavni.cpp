@@ -154,15 +154,8 @@ QToolButton* THlavni::tlacitko(QWidget* rodic, const char* jmeno, QAction* akce,
     t->setIconSize(QSize(16, 16));
     t->setAutoRaise(jenIkona);
     t->setGeometry(misto);
-    // A caption that does not fit its designed width gets a smaller font
-    // rather than being cut short.
-    if (!jenIkona) {
-        QFont pismo = t->font();
-        while (t->sizeHint().width() > misto.width() && pismo.pointSizeF() > 6.5) {
-            pismo.setPointSizeF(pismo.pointSizeF() - 0.5);
-            t->setFont(pismo);
-        }
-    }
+    if (!jenIkona)
+        m_tlacitkaSTextem.append(t);
     return t;
 }
 
@@ -288,6 +281,7 @@ void THlavni::vytvorRozlozeni()
     svisle->addWidget(Panel3);
 
     setCentralWidget(klient);
+    sjednotPismoTlacitek();
 
     // Pop-up menus.
     PMenu_Historie = new QMenu(this);
@@ -306,6 +300,25 @@ void THlavni::vytvorRozlozeni()
         a->setObjectName(QStringLiteral("MI%1").arg(i + 1));
         a->setIconVisibleInMenu(true);
         MI[size_t(i)] = a;
+    }
+}
+
+void THlavni::sjednotPismoTlacitek()
+{
+    // The buttons keep their designed widths; when a caption does not fit,
+    // all captioned buttons get the same smaller font rather than some being
+    // cut short.
+    QFont pismo = font();
+    const auto vejdouSe = [this] {
+        for (QToolButton* t : std::as_const(m_tlacitkaSTextem))
+            if (t->sizeHint().width() > t->width())
+                return false;
+        return true;
+    };
+    while (!vejdouSe() && pismo.pointSizeF() > 6.5) {
+        pismo.setPointSizeF(pismo.pointSizeF() - 0.5);
+        for (QToolButton* t : std::as_const(m_tlacitkaSTextem))
+            t->setFont(pismo);
     }
 }
 

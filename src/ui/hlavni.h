@@ -51,6 +51,8 @@ private:
     QToolButton* tlacitko(QWidget* rodic, const char* jmeno, QAction* akce, QRect misto,
                           bool jenIkona);
     void pripoj(QAction* akce, void (THlavni::*obsluha)());
+    void sjednotPismoTlacitek();
+    QList<QToolButton*> m_tlacitkaSTextem;
 
     void FormClose();
     void Nastavit_Akce();

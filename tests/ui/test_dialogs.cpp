@@ -3,6 +3,8 @@
 #include "skriptovane_dialogy.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -244,6 +246,52 @@ private slots:
             QTest::keyClick(w, Qt::Key_Escape);
         });
         Okno_Text(QStringLiteral("Výpis tabulek"), QString(), false);
+    }
+
+    // The real save dialog: options, filters, proposed name; the chosen type
+    // comes back as its 1-based index.
+    void qtUlozeniVraciTyp()
+    {
+        QTemporaryDir adresar;
+        ParametryUlozeni p;
+        p.adresar = adresar.path();
+        p.soubor = QStringLiteral("tabulka_export");
+        p.filtr = QStringLiteral("Dokument XML (*.xml)|*.xml|Format JSON (*.json)|*.json|Výpis SQL (*.sql)|*.sql");
+        p.indexFiltru = 1;
+        naModalnim([&adresar](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+            QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+            QVERIFY(dialog->defaultSuffix().isEmpty());
+            QCOMPARE(dialog->nameFilters(),
+                     (QStringList{"Dokument XML (*.xml)", "Format JSON (*.json)", "Výpis SQL (*.sql)"}));
+            QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("Dokument XML (*.xml)"));
+            dialog->selectNameFilter(QStringLiteral("Výpis SQL (*.sql)"));
+            dialog->selectFile(adresar.filePath(QStringLiteral("vysledek.txt")));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        const auto v = QtDialogy().ulozitSoubor(p);
+        QVERIFY(v.has_value());
+        QCOMPARE(v->indexFiltru, 3);
+        QCOMPARE(QFileInfo(v->soubor).fileName(), QStringLiteral("vysledek.txt"));
+    }
+
+    void qtOtevreniZrusene()
+    {
+        ParametryOtevreni p;
+        p.titulek = QStringLiteral("Vyberte soubor databáze");
+        p.adresar = QDir::tempPath();
+        p.filtr = QStringLiteral("Soubor Tabulomat (*.sqlite)|*.sqlite|Všechny formáty DB ...|*.*");
+        naModalnim([](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Vyberte soubor databáze"));
+            QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
+            dialog->reject();
+        });
+        QVERIFY(!QtDialogy().otevritSoubor(p).has_value());
     }
 
     void filtry()

@@ -391,6 +391,23 @@ private slots:
         QCOMPARE(model()->rowCount(), 1);
     }
 
+    void klavesaF9VEditoru()
+    {
+        vytvor(cesta(QStringLiteral("f9.sqlite")), QStringLiteral("CREATE TABLE t (x); INSERT INTO t VALUES (1), (2);"));
+        otevri(cesta(QStringLiteral("f9.sqlite")));
+        okno->show();
+        okno->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        okno->SynEdit[0]->setText(QStringLiteral("SELECT * FROM t"));
+        okno->SynEdit[0]->setFocus();
+        QTest::keyClick(okno->SynEdit[0], Qt::Key_F9);
+        QCOMPARE(model()->rowCount(), 2);
+        QCOMPARE(okno->La_Pocitadlo->text(), QStringLiteral("2 z 2"));
+        // Ctrl+O does nothing while a database is open.
+        QTest::keyClick(okno->SynEdit[0], Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(d->texty(QStringLiteral("otevrit")).size(), 1);
+    }
+
     void vypisTabulekOkno()
     {
         vytvor(cesta(QStringLiteral("vt.sqlite")), QStringLiteral("CREATE TABLE b (x)"));

@@ -102,6 +102,17 @@ class TestExportCteni : public QObject {
         return QJsonDocument::fromJson(p.readAllStandardOutput());
     }
 
+    // A new database with one empty table, into which the exported script
+    // at soubor has been run.
+    Spojeni obnov(const QString& databaze, const QString& tabulka, const QString& soubor)
+    {
+        Spojeni cil;
+        cil.otevri(cesta(databaze));
+        cil.proved(tabulka);
+        cil.proved(QString::fromUtf8(precti(soubor)));
+        return cil;
+    }
+
     // The value texts of a result as the grid shows them (Czech settings).
     QString text(qint64 r, int c) const { return textHodnoty(s, r, c); }
 
@@ -271,11 +282,10 @@ private slots:
         QVERIFY(Export_SQL(s, soubor));
         const QByteArray skript = precti(soubor);
         QVERIFY(QString::fromUtf8(skript).toUtf8() == skript);
-        Spojeni cil;
-        cil.otevri(cesta(QStringLiteral("cil.sqlite")));
-        cil.proved(QStringLiteral("CREATE TABLE obnova (id INTEGER PRIMARY KEY, txt TEXT, cislo INTEGER, realne REAL,"
-                                  " data BLOB, \"divné jméno\" TEXT, \"count(*)\" TEXT)"));
-        cil.proved(QString::fromUtf8(skript));
+        Spojeni cil = obnov(QStringLiteral("cil.sqlite"),
+                            QStringLiteral("CREATE TABLE obnova (id INTEGER PRIMARY KEY, txt TEXT, cislo INTEGER, "
+                                           "realne REAL, data BLOB, \"divné jméno\" TEXT, \"count(*)\" TEXT)"),
+                            soubor);
         QVERIFY(!cil.transakceAktivni());
         SadaVysledku zpet;
         spustSQL(cil, QStringLiteral("SELECT * FROM obnova ORDER BY id"), zpet);
@@ -319,10 +329,9 @@ private slots:
         spustSQL(zdroj, QStringLiteral("SELECT * FROM d"), datumy);
         const QString soubor = cesta(QStringLiteral("datumy.sql"));
         QVERIFY(Export_SQL(datumy, soubor));
-        Spojeni cil;
-        cil.otevri(cesta(QStringLiteral("datumy_cil.sqlite")));
-        cil.proved(QStringLiteral("CREATE TABLE datumy (den DATE, cas TIME, okamzik DATETIME, pravda BOOLEAN)"));
-        cil.proved(QString::fromUtf8(precti(soubor)));
+        Spojeni cil = obnov(QStringLiteral("datumy_cil.sqlite"),
+                            QStringLiteral("CREATE TABLE datumy (den DATE, cas TIME, okamzik DATETIME, pravda BOOLEAN)"),
+                            soubor);
         SadaVysledku zpet;
         spustSQL(cil, QStringLiteral("SELECT * FROM datumy"), zpet);
         QCOMPARE(zpet.pocetZaznamu(), datumy.pocetZaznamu());
@@ -346,10 +355,8 @@ private slots:
         spustSQL(db, QStringLiteral("SELECT * FROM velka"), velka);
         const QString soubor = cesta(QStringLiteral("velka.sql"));
         QVERIFY(Export_SQL(velka, soubor));
-        Spojeni cil;
-        cil.otevri(cesta(QStringLiteral("velka.sqlite")));
-        cil.proved(QStringLiteral("CREATE TABLE velka (id INTEGER PRIMARY KEY, t TEXT, r REAL);"));
-        cil.proved(QString::fromUtf8(precti(soubor)));
+        Spojeni cil = obnov(QStringLiteral("velka.sqlite"),
+                            QStringLiteral("CREATE TABLE velka (id INTEGER PRIMARY KEY, t TEXT, r REAL);"), soubor);
         cil.proved(QStringLiteral("ATTACH '%1' AS zdroj").arg(cesta(QStringLiteral("zdroj.sqlite"))));
         Prikaz p = cil.priprav(QStringLiteral(
             "SELECT (SELECT count(*) FROM velka), (SELECT count(*) FROM (SELECT * FROM velka EXCEPT SELECT * FROM zdroj.velka))"));

@@ -64,6 +64,74 @@ private slots:
         QCOMPARE(jmenoTypu(s.pole(1).typ), QStringLiteral("ftLargeint"));
     }
 
+    // Which columns of a query are the auto-increment field: the rowid alias
+    // of the one table read, in the column's own database, read once.
+    void aliasRowid_data()
+    {
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<QString>("dotaz");
+        QTest::addColumn<QString>("autoinc"); // one letter per column: a = ftAutoInc, - = not
+        QTest::addColumn<QString>("notNull");
+        QTest::newRow("INTEGER PRIMARY KEY") << "CREATE TABLE k(id INTEGER PRIMARY KEY, x)"
+                                             << "SELECT * FROM k" << "a-" << "--";
+        QTest::newRow("table constraint, another name") << "CREATE TABLE k(x, cislo INTEGER NOT NULL, PRIMARY KEY(cislo))"
+                                                        << "SELECT * FROM k" << "-a" << "-n";
+        QTest::newRow("table constraint DESC is still the rowid") << "CREATE TABLE k(x, c INTEGER, PRIMARY KEY(c DESC))"
+                                                                  << "SELECT * FROM k" << "-a" << "--";
+        QTest::newRow("INTEGER PRIMARY KEY DESC") << "CREATE TABLE k(id INTEGER PRIMARY KEY DESC, x)"
+                                                  << "SELECT * FROM k" << "--" << "--";
+        QTest::newRow("INT PRIMARY KEY") << "CREATE TABLE k(id INT PRIMARY KEY, x)" << "SELECT * FROM k" << "--" << "--";
+        QTest::newRow("composite key") << "CREATE TABLE k(a INTEGER, b INTEGER NOT NULL, PRIMARY KEY(a, b))"
+                                       << "SELECT * FROM k" << "--" << "-n";
+        QTest::newRow("WITHOUT ROWID") << "CREATE TABLE k(id INTEGER PRIMARY KEY, x) WITHOUT ROWID"
+                                       << "SELECT * FROM k" << "--" << "n-";
+        QTest::newRow("attached table of the same name")
+            << "CREATE TABLE k(x, id INTEGER PRIMARY KEY); CREATE TABLE o.k(id INTEGER PRIMARY KEY, x NOT NULL)"
+            << "SELECT * FROM o.k" << "a-" << "-n";
+        QTest::newRow("attached, composite key there")
+            << "CREATE TABLE k(id INTEGER PRIMARY KEY, x); CREATE TABLE o.k(id INTEGER, x, PRIMARY KEY(id, x))"
+            << "SELECT * FROM o.k" << "--" << "--";
+        QTest::newRow("temp table shadows main")
+            << "CREATE TABLE k(id INTEGER PRIMARY KEY, x); CREATE TEMP TABLE k(id INT PRIMARY KEY, x)"
+            << "SELECT * FROM k" << "--" << "--";
+        QTest::newRow("main table under a temp one")
+            << "CREATE TABLE k(id INTEGER PRIMARY KEY, x); CREATE TEMP TABLE k(id INT PRIMARY KEY, x)"
+            << "SELECT * FROM main.k" << "a-" << "--";
+        QTest::newRow("view") << "CREATE TABLE k(id INTEGER PRIMARY KEY, x); CREATE VIEW v AS SELECT * FROM k"
+                              << "SELECT * FROM v" << "a-" << "--";
+        QTest::newRow("join of a table with itself") << "CREATE TABLE k(id INTEGER PRIMARY KEY, x)"
+                                                     << "SELECT * FROM k a JOIN k b ON a.id = b.id" << "----" << "----";
+        QTest::newRow("key read twice") << "CREATE TABLE k(id INTEGER PRIMARY KEY, x)"
+                                        << "SELECT id, x, id FROM k" << "---" << "---";
+        QTest::newRow("two tables") << "CREATE TABLE k(id INTEGER PRIMARY KEY); CREATE TABLE o.k(id INTEGER PRIMARY KEY)"
+                                    << "SELECT * FROM main.k, o.k" << "--" << "--";
+        QTest::newRow("expression") << "CREATE TABLE k(id INTEGER PRIMARY KEY)" << "SELECT id + 0 FROM k" << "-" << "-";
+    }
+
+    void aliasRowid()
+    {
+        QFETCH(QString, schema);
+        QFETCH(QString, dotaz);
+        QFETCH(QString, autoinc);
+        QFETCH(QString, notNull);
+        QTemporaryDir adresar;
+        Spojeni d;
+        d.otevri(adresar.filePath(QStringLiteral("a.sqlite")));
+        Prikaz pripoj = d.priprav(QStringLiteral("ATTACH ?1 AS o"));
+        pripoj.navazText(1, adresar.filePath(QStringLiteral("o.sqlite")));
+        pripoj.krok();
+        d.proved(schema);
+        SadaVysledku s;
+        spustSQL(d, dotaz, s);
+        QString typy, povinne;
+        for (int c = 0; c < s.pocetPoli(); ++c) {
+            typy += s.pole(c).typ == TypPole::ftAutoInc ? QLatin1Char('a') : QLatin1Char('-');
+            povinne += s.pole(c).notNull ? QLatin1Char('n') : QLatin1Char('-');
+        }
+        QCOMPARE(typy, autoinc);
+        QCOMPARE(povinne, notNull);
+    }
+
     void pohybPoZaznamech()
     {
         SadaVysledku s;

@@ -1,11 +1,11 @@
 #include "data/sada_vysledku.h"
 
+#include "data/sloupce.h"
 #include "sqlite/chyba.h"
 #include "sqlite/spojeni.h"
 #include "sqlite/sqlite_api.h"
 
 #include <QElapsedTimer>
-#include <QSet>
 #include <cstring>
 
 SadaVysledku::SadaVysledku(QObject* rodic) : QObject(rodic) {}
@@ -34,26 +34,12 @@ void SadaVysledku::nacti(sqlite3* db, sqlite3_stmt* prikaz, const Prubeh& prubeh
     m_sloupcu = api.sqlite3_column_count(prikaz);
     m_pole.resize(size_t(m_sloupcu));
 
-    // A column declared INTEGER that is the key of the one table the query
-    // reads is an auto-increment field.
-    QSet<QString> tabulky;
-    for (int c = 0; c < m_sloupcu; ++c) {
-        if (const char* t = api.sqlite3_column_table_name(prikaz, c))
-            tabulky.insert(QString::fromUtf8(t));
-    }
-    std::vector<bool> klic(size_t(m_sloupcu), false);
+    const std::vector<PuvodSloupce> puvod = puvodSloupcu(db, prikaz);
     for (int c = 0; c < m_sloupcu; ++c) {
         Pole& p = m_pole[size_t(c)];
         p.jmeno = QString::fromUtf8(api.sqlite3_column_name(prikaz, c));
         p.deklarovanyTyp = QString::fromUtf8(api.sqlite3_column_decltype(prikaz, c));
-        const char* tabulka = api.sqlite3_column_table_name(prikaz, c);
-        const char* puvodni = api.sqlite3_column_origin_name(prikaz, c);
-        if (tabulky.size() == 1 && tabulka && puvodni) {
-            int jeKlic = 0;
-            if (api.sqlite3_table_column_metadata(db, nullptr, tabulka, puvodni, nullptr, nullptr,
-                                                  nullptr, &jeKlic, nullptr) == SQLITE_OK)
-                klic[size_t(c)] = jeKlic != 0;
-        }
+        p.notNull = puvod[size_t(c)].notNull;
     }
 
     const auto step = api.sqlite3_step;
@@ -124,7 +110,7 @@ void SadaVysledku::nacti(sqlite3* db, sqlite3_stmt* prikaz, const Prubeh& prubeh
     for (int c = 0; c < m_sloupcu; ++c) {
         Pole& p = m_pole[size_t(c)];
         const int prvni = m_pocet > 0 ? bunka(0, c).typ : SQLITE_NULL;
-        p.typ = odvodTypPole(p.deklarovanyTyp, klic[size_t(c)], prvni);
+        p.typ = odvodTypPole(p.deklarovanyTyp, puvod[size_t(c)].aliasRowid, prvni);
         p.velikost = velikostPole(p.typ, p.deklarovanyTyp);
     }
     m_pozice = 0;

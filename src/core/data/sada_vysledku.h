@@ -24,6 +24,7 @@ public:
         QString deklarovanyTyp;
         TypPole typ = TypPole::ftUnknown;
         int velikost = 0;
+        bool notNull = false; // the table declares the column NOT NULL
     };
 
     // Called now and then while rows are fetched, with the rows so far;

@@ -35,7 +35,7 @@ std::pair<int, int> presnostAMeritko(const QString& deklarace)
 
 } // namespace
 
-TypPole odvodTypPole(const QString& deklarovanyTyp, bool klicJedineTabulky, int ulozeniPrvniHodnoty)
+TypPole odvodTypPole(const QString& deklarovanyTyp, bool aliasRowid, int ulozeniPrvniHodnoty)
 {
     const QString t = deklarovanyTyp.trimmed().toUpper();
     using enum TypPole;
@@ -58,7 +58,7 @@ TypPole odvodTypPole(const QString& deklarovanyTyp, bool klicJedineTabulky, int 
             }
         }
     }
-    if (typ == ftInteger && t == QLatin1String("INTEGER") && klicJedineTabulky)
+    if (typ == ftInteger && t == QLatin1String("INTEGER") && aliasRowid)
         return ftAutoInc;
     if (typ == ftBCD) {
         auto [p, s] = presnostAMeritko(t);

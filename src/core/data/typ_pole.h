@@ -17,10 +17,10 @@ QString jmenoTypu(TypPole typ);
 
 // Storage class of a value as SQLite reports it (SQLITE_INTEGER ... SQLITE_NULL).
 // The field type of a column: from its declared type; a column declared
-// exactly INTEGER that is the primary key of the one table the query reads is
-// ftAutoInc; a column whose declared type says nothing takes the storage class
+// exactly INTEGER that is the rowid alias of the one table the query reads
+// (see puvodSloupcu) is ftAutoInc; a column whose declared type says nothing takes the storage class
 // of its value in the first row (ulozeniPrvniHodnoty).
-TypPole odvodTypPole(const QString& deklarovanyTyp, bool klicJedineTabulky, int ulozeniPrvniHodnoty);
+TypPole odvodTypPole(const QString& deklarovanyTyp, bool aliasRowid, int ulozeniPrvniHodnoty);
 
 // Size of a field: the declared length of string and byte types (255 when
 // none, at most 32767), the declared scale of BCD types, else 0.

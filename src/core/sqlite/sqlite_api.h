@@ -34,6 +34,7 @@
     X(sqlite3_column_name)         \
     X(sqlite3_column_decltype)     \
     X(sqlite3_column_table_name)   \
+    X(sqlite3_column_database_name) \
     X(sqlite3_column_origin_name)  \
     X(sqlite3_column_type)         \
     X(sqlite3_column_int64)        \

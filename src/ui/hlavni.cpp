@@ -32,6 +32,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace {
@@ -136,10 +137,8 @@ void THlavni::proved(const std::function<void()>& obsluha)
 {
     try {
         obsluha();
-    } catch (const Chyba& e) {
-        Zprava_Chyba(e.zprava());
-    } catch (const std::exception& e) {
-        Zprava_Chyba(QString::fromUtf8(e.what()));
+    } catch (...) {
+        Zprava_Chyba(textVyjimky(std::current_exception()));
     }
 }
 
@@ -570,36 +569,64 @@ bool THlavni::prubehNacitani(qint64 radku)
     return true;
 }
 
+QString THlavni::textKeSpusteni() const
+{
+    QsciScintilla* editor = aktivniEditor();
+    if (!editor)
+        return {};
+    // The editor's own "has a selection" flag lags behind typing that
+    // replaced a selection; its selection positions do not.
+    long od = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    long po = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+    if (od == po) {
+        od = 0;
+        po = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    }
+    // The bytes as they are: a NUL among them must not end the text unseen.
+    // (The editor hands the range over with a terminating NUL of its own.)
+    QByteArray bajty = editor->bytes(int(od), int(po));
+    bajty.truncate(po - od);
+    return QString::fromUtf8(bajty);
+}
+
 void THlavni::Akce_SpustitSQLExecute()
 {
     QElapsedTimer hodiny;
     hodiny.start();
     QString chyba;
-    QString text;
-    if (QsciScintilla* editor = aktivniEditor())
-        text = editor->hasSelectedText() ? editor->selectedText() : editor->text();
+    QString text = textKeSpusteni();
     if (orizni(text).isEmpty()) {
         Zprava(QStringLiteral("Není zadán SQL dotaz."));
+        return;
+    }
+    if (text.contains(QChar(0))) {
+        Zprava(QStringLiteral("Text dotazu obsahuje znak NUL."));
         return;
     }
     Odstranit_Komentare(text);
     {
         Zaneprazdneni ukazatel;
-        m_behSQL = true;
-        m_model->zacniZmenu();
-        try {
-            spustSQL(SQLite3Connection1, text, SQLQuery1,
-                     [this](qint64 radku) { return prubehNacitani(radku); });
-        } catch (const Chyba& e) {
-            chyba = QStringLiteral("Chyba: ") + e.zprava();
+        {
+            // The grid and the counter wait for the end of the run, however
+            // it ends.
+            const ZmenaModelu zmena(*m_model);
+            const QScopedValueRollback beh(m_behSQL, true);
+            try {
+                spustSQL(SQLite3Connection1, text, SQLQuery1,
+                         [this](qint64 radku) { return prubehNacitani(radku); });
+            } catch (const Chyba& e) {
+                chyba = QStringLiteral("Chyba: ") + e.zprava();
+            } catch (const std::bad_alloc&) {
+                chyba = QStringLiteral("Chyba: Nedostatek paměti pro výsledek dotazu.");
+            } catch (...) {
+                chyba = QStringLiteral("Chyba: ") + textVyjimky(std::current_exception());
+            }
+            if (!chyba.isEmpty())
+                SQLQuery1.zavri();
         }
-        m_model->dokonciZmenu();
-        m_behSQL = false;
         La_Prubeh->clear();
-        if (!chyba.isEmpty()) {
+        if (!chyba.isEmpty())
             Zprava_Varovani(QStringLiteral("Chyba"), chyba);
-            SQLQuery1.zavri();
-        }
     }
     pridejDoLogu(QString());
     if (chyba.isEmpty()) {

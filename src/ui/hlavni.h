@@ -88,6 +88,8 @@ private:
     void pridejDoLogu(const QString& radek);
     // The editor of the active SQL tab, or nullptr.
     QsciScintilla* aktivniEditor() const;
+    // The selected text of the active editor, or its whole text.
+    QString textKeSpusteni() const;
     // Keeps the window painting during a long fetch; false would cancel.
     bool prubehNacitani(qint64 radku);
 

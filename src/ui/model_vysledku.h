@@ -27,3 +27,16 @@ private:
     const SadaVysledku& m_sada;
     QLocale m_mistni;
 };
+
+// Resets a result model around a change of its set; the reset ends on every
+// way out.
+class ZmenaModelu {
+public:
+    explicit ZmenaModelu(ModelVysledku& model) : m_model(model) { m_model.zacniZmenu(); }
+    ~ZmenaModelu() { m_model.dokonciZmenu(); }
+    ZmenaModelu(const ZmenaModelu&) = delete;
+    ZmenaModelu& operator=(const ZmenaModelu&) = delete;
+
+private:
+    ModelVysledku& m_model;
+};

@@ -109,13 +109,43 @@ private slots:
         QVERIFY(!sada.otevrena());
     }
 
-    void chybaJedinehoPrikazuBezCisla()
+    // "Chybný příkaz č. N" only when the text holds several statements, and
+    // then with the whole first line of the failing one.
+    void cisloPrikazuJenUVice_data()
     {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("zprava");
+        QTest::newRow("one statement, no such table")
+            << "SELECT * FROM neni" << "SQLite3Connection1 : no such table: neni";
+        QTest::newRow("one statement, syntax error") << "SELECT * FORM t"
+                                                     << "SQLite3Connection1 : near \"FORM\": syntax error";
+        QTest::newRow("one statement and its semicolons") << "SELECT * FORM t;;  ;"
+                                                          << "SQLite3Connection1 : near \"FORM\": syntax error";
+        QTest::newRow("syntax error, two lines") << "SELECT * FORM t\r\nWHERE 1"
+                                                 << "SQLite3Connection1 : near \"FORM\": syntax error";
+        QTest::newRow("syntax error in the first of two")
+            << "SELECT * FORM t WHERE name = 'a;b';\r\nSELECT 1"
+            << "SQLite3Connection1 : near \"FORM\": syntax error\r\n"
+               "Chybný příkaz č. 1: SELECT * FORM t WHERE name = 'a;b';";
+        QTest::newRow("syntax error in the second, whole first line")
+            << "SELECT 1;\nSELECT 2 FORM t WHERE x;\nSELECT 3"
+            << "SQLite3Connection1 : near \"t\": syntax error\r\n"
+               "Chybný příkaz č. 2: SELECT 2 FORM t WHERE x;";
+        QTest::newRow("trigger with semicolons inside, then a bad one")
+            << "CREATE TRIGGER tr AFTER INSERT ON t BEGIN SELECT 1; SELECT 2; END; SELECT * FORM t"
+            << "SQLite3Connection1 : near \"FORM\": syntax error\r\nChybný příkaz č. 2: SELECT * FORM t";
+        QTest::newRow("unfinished string") << "SELECT 'abc"
+                                           << "SQLite3Connection1 : unrecognized token: \"'abc\"";
+    }
+    void cisloPrikazuJenUVice()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, zprava);
         try {
-            spustSQL(db, QStringLiteral("SELECT * FROM neni"), sada);
+            spustSQL(db, sql, sada);
             QFAIL("no error");
         } catch (const Chyba& e) {
-            QCOMPARE(e.zprava(), QStringLiteral("SQLite3Connection1 : no such table: neni"));
+            QCOMPARE(e.zprava(), zprava);
         }
     }
 
@@ -169,11 +199,20 @@ private slots:
         QVERIFY(!sada.otevrena());
     }
 
-    void znakNulUkonciText()
+    // SQLite would ignore everything behind a NUL; nothing runs instead.
+    void znakNulNicNespusti()
     {
-        spustSQL(db, QStringLiteral("SELECT 7") + QChar(0) + QStringLiteral("garbage"), sada);
-        QVERIFY(sada.otevrena());
-        QCOMPARE(sada.cislo(0, 0), qint64(7));
+        for (const QString& sql : {QStringLiteral("INSERT INTO t (name) VALUES ('a');") + QChar(0)
+                                       + QStringLiteral("INSERT INTO t (name) VALUES ('b')"),
+                                   QStringLiteral("INSERT INTO t (name) VALUES ('a')") + QChar(0)}) {
+            try {
+                spustSQL(db, sql, sada);
+                QFAIL("no error");
+            } catch (const Chyba& e) {
+                QCOMPARE(e.zprava(), QStringLiteral("Text dotazu obsahuje znak NUL."));
+            }
+        }
+        QCOMPARE(cislo(QStringLiteral("SELECT count(*) FROM t")), qint64(0));
     }
 
     void prubehMuzePrerusit()

@@ -20,6 +20,46 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// Memory running out in the middle of a fetch: while selhatPo is positive,
+// the selhatPo-th allocation of at least a megabyte (a block of the result's
+// cells) fails.
+namespace {
+std::atomic<int> selhatPo{0};
+}
+
+void* operator new(std::size_t velikost)
+{
+    if (velikost >= (std::size_t(1) << 20) && selhatPo.load() > 0 && --selhatPo == 0)
+        throw std::bad_alloc();
+    if (void* p = std::malloc(velikost ? velikost : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t velikost)
+{
+    return operator new(velikost);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
 namespace {
 
 // A database file made with a connection of its own.
@@ -406,6 +446,87 @@ private slots:
         // Ctrl+O does nothing while a database is open.
         QTest::keyClick(okno->SynEdit[0], Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(d->texty(QStringLiteral("otevrit")).size(), 1);
+    }
+
+    // Select all, type a new query over it, F9: what was typed runs.
+    void psaniPresVyberSpustiNapsane()
+    {
+        vytvor(cesta(QStringLiteral("vyber.sqlite")), QStringLiteral("CREATE TABLE t (x); INSERT INTO t VALUES (1), (2);"));
+        otevri(cesta(QStringLiteral("vyber.sqlite")));
+        okno->show();
+        okno->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        QsciScintilla* e = okno->SynEdit[0];
+        e->setFocus();
+        QTest::keyClicks(e, QStringLiteral("SELECT 1 AS a"));
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(e, QStringLiteral("SELECT x AS b FROM t"));
+        QTest::keyClick(e, Qt::Key_F9);
+        QCOMPARE(d->texty(QStringLiteral("zprava")), QStringList());
+        QCOMPARE(model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("b"));
+        QCOMPARE(model()->rowCount(), 2);
+        // A part selected with Shift and the arrows, typed over: the whole
+        // text runs again, since nothing is selected any more.
+        QTest::keyClick(e, Qt::Key_End);
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(e, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClicks(e, QStringLiteral("FROM t WHERE x = 2"));
+        QTest::keyClick(e, Qt::Key_F9);
+        QCOMPARE(e->text(), QStringLiteral("SELECT x AS b FROM t WHERE x = 2"));
+        QCOMPARE(model()->rowCount(), 1);
+        // A selection made with the keyboard runs alone.
+        QTest::keyClick(e, Qt::Key_Home);
+        for (int i = 0; i < 20; ++i)
+            QTest::keyClick(e, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(e, Qt::Key_F9);
+        QCOMPARE(model()->rowCount(), 2);
+        QCOMPARE(d->texty(QStringLiteral("zprava")), QStringList());
+        QCOMPARE(d->texty(QStringLiteral("schranka")), QStringList());
+    }
+
+    // Memory running out during a fetch: a Czech message, the result closed,
+    // the text's own transaction rolled back, and the window goes on.
+    void nedostatekPametiPriNacitani()
+    {
+        const QString soubor = cesta(QStringLiteral("pamet.sqlite"));
+        vytvor(soubor, QStringLiteral(
+                           "CREATE TABLE t (x); CREATE TABLE velka (a, b, c, d);"
+                           "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 50000)"
+                           " INSERT INTO velka SELECT i, i, i, i FROM r;"));
+        otevri(soubor);
+        spust(QStringLiteral("SELECT 1 UNION ALL SELECT 2"));
+        QCOMPARE(okno->La_Pocitadlo->text(), QStringLiteral("2 z 2"));
+        selhatPo = 3;
+        spust(QStringLiteral("BEGIN; INSERT INTO t VALUES (1); SELECT * FROM velka;"));
+        const int zbyva = selhatPo.exchange(0);
+        QCOMPARE(zbyva, 0);
+        QCOMPARE(d->texty(QStringLiteral("schranka")),
+                 QStringList{QStringLiteral("Chyba: Nedostatek paměti pro výsledek dotazu.")});
+        QCOMPARE(d->zaznamy.constLast().titulek, QStringLiteral("Chyba"));
+        QVERIFY(!okno->vysledek().otevrena());
+        QCOMPARE(model()->rowCount(), 0);
+        QVERIFY(!okno->spojeni().transakceAktivni());
+        QCOMPARE(dotaz(soubor, QStringLiteral("SELECT count(*) FROM t")), qint64(0));
+        QVERIFY(!okno->Akce_Export->isEnabled());
+        // The grid and the counter follow the next run.
+        spust(QStringLiteral("SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3"));
+        QCOMPARE(model()->rowCount(), 3);
+        QCOMPARE(okno->La_Pocitadlo->text(), QStringLiteral("3 z 3"));
+        QVERIFY(okno->Akce_Export->isEnabled());
+    }
+
+    void znakNulVTextu()
+    {
+        const QString soubor = cesta(QStringLiteral("nul.sqlite"));
+        vytvor(soubor, QStringLiteral("CREATE TABLE t (x)"));
+        otevri(soubor);
+        QsciScintilla* e = okno->SynEdit[0];
+        // Pasted bytes may hold a NUL; the editor keeps it.
+        const QByteArray bajty("INSERT INTO t VALUES (1);\0INSERT INTO t VALUES (2)", 51);
+        e->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, static_cast<unsigned long>(bajty.size()), bajty.constData());
+        okno->Akce_SpustitSQL->trigger();
+        QCOMPARE(d->texty(QStringLiteral("zprava")), QStringList{QStringLiteral("Text dotazu obsahuje znak NUL.")});
+        QCOMPARE(dotaz(soubor, QStringLiteral("SELECT count(*) FROM t")), qint64(0));
     }
 
     void vypisTabulekOkno()

@@ -34,6 +34,17 @@ void SadaVysledku::nacti(sqlite3* db, sqlite3_stmt* prikaz, const Prubeh& prubeh
     m_sloupcu = api.sqlite3_column_count(prikaz);
     m_pole.resize(size_t(m_sloupcu));
 
+    // Whatever stops the fetch (an error, a cancel, memory running out)
+    // leaves no half result behind.
+    struct Uklid {
+        SadaVysledku& sada;
+        bool hotovo = false;
+        ~Uklid()
+        {
+            if (!hotovo)
+                sada.zavri();
+        }
+    } uklid{*this};
     const std::vector<PuvodSloupce> puvod = puvodSloupcu(db, prikaz);
     for (int c = 0; c < m_sloupcu; ++c) {
         Pole& p = m_pole[size_t(c)];
@@ -95,17 +106,12 @@ void SadaVysledku::nacti(sqlite3* db, sqlite3_stmt* prikaz, const Prubeh& prubeh
         ++radku;
         if (prubeh && (radku & 0xFFF) == 0 && hodiny.elapsed() >= 50) {
             hodiny.restart();
-            if (!prubeh(radku)) {
-                zavri();
+            if (!prubeh(radku))
                 throw Chyba(QStringLiteral("Načítání výsledku bylo přerušeno."));
-            }
         }
     }
-    if (rc != SQLITE_DONE) {
-        const QString zprava = QString::fromUtf8(api.sqlite3_errmsg(db));
-        zavri();
-        throw Chyba(Spojeni::textChyby(zprava));
-    }
+    if (rc != SQLITE_DONE)
+        throw Chyba(Spojeni::textChyby(QString::fromUtf8(api.sqlite3_errmsg(db))));
     m_pocet = radku;
     for (int c = 0; c < m_sloupcu; ++c) {
         Pole& p = m_pole[size_t(c)];
@@ -116,6 +122,7 @@ void SadaVysledku::nacti(sqlite3* db, sqlite3_stmt* prikaz, const Prubeh& prubeh
     m_pozice = 0;
     m_eof = m_pocet == 0;
     m_otevrena = true;
+    uklid.hotovo = true;
     oznam();
 }
 

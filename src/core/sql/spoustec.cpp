@@ -13,6 +13,55 @@ QString prvniRadek(const QString& prikaz)
     return konec < 0 ? t : t.left(konec);
 }
 
+// The end of the statement that starts at od: just behind the first ";" at
+// which SQLite calls the text a complete statement, or the end of the text.
+const char* konecPrikazu(const char* od, const char* konec)
+{
+    const SqliteApi& api = sqlite::api();
+    for (const char* p = od; p < konec; ++p) {
+        if (*p != ';')
+            continue;
+        if (api.sqlite3_complete(QByteArray(od, p + 1 - od).constData()))
+            return p + 1;
+    }
+    return konec;
+}
+
+// Nothing but blanks and empty statements.
+bool jenOddelovace(const char* od, const char* konec)
+{
+    for (const char* p = od; p < konec; ++p)
+        if (*p != ';' && static_cast<unsigned char>(*p) > ' ')
+            return false;
+    return true;
+}
+
+// Rolls back a transaction that the text opened and left open, unless the
+// run ended normally.
+class VraceniTransakce {
+public:
+    explicit VraceniTransakce(Spojeni& db) : m_db(db), m_autocommit(!db.transakceAktivni()) {}
+    ~VraceniTransakce()
+    {
+        if (m_hotovo || !m_autocommit || !m_db.transakceAktivni())
+            return;
+        try {
+            m_db.vratZpet();
+        } catch (...) {
+            // The first error is the one reported; the rollback's own failure
+            // adds nothing the user can act on.
+        }
+    }
+    VraceniTransakce(const VraceniTransakce&) = delete;
+    VraceniTransakce& operator=(const VraceniTransakce&) = delete;
+    void hotovo() { m_hotovo = true; }
+
+private:
+    Spojeni& m_db;
+    bool m_autocommit;
+    bool m_hotovo = false;
+};
+
 } // namespace
 
 void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const SadaVysledku::Prubeh& prubeh)
@@ -20,6 +69,9 @@ void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const SadaVy
     sada.zavri();
     if (text.isEmpty())
         throw Chyba(QStringLiteral("SQL statement not set"));
+    // SQLite would silently ignore everything behind a NUL character.
+    if (text.contains(QChar(0)))
+        throw Chyba(QStringLiteral("Text dotazu obsahuje znak NUL."));
     const SqliteApi& api = sqlite::api();
     sqlite3* h = db.handle();
     if (!h)
@@ -29,56 +81,55 @@ void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const SadaVy
     const char* const zacatek = utf8.constData();
     const char* const konec = zacatek + utf8.size();
     const char* zbytek = zacatek;
-    const bool autocommitNaZacatku = !db.transakceAktivni();
+    VraceniTransakce vraceni(db);
     int cislo = 0;
     bool maRadky = false;
 
-    while (zbytek < konec) {
-        const char* pocatekPrikazu = zbytek;
-        sqlite3_stmt* stmt = nullptr;
-        QString chyba;
-        if (api.sqlite3_prepare_v2(h, zbytek, int(konec - zbytek), &stmt, &zbytek) != SQLITE_OK) {
-            chyba = Spojeni::textChyby(QString::fromUtf8(api.sqlite3_errmsg(h)));
-        }
-        Prikaz prikaz(h, stmt);
-        if (chyba.isEmpty() && !stmt) {
-            if (zbytek <= pocatekPrikazu)
-                break; // a NUL character ends the text for SQLite
-            continue; // only blanks or a lone semicolon
-        }
-        ++cislo;
-        if (chyba.isEmpty()) {
-            try {
-                if (api.sqlite3_column_count(stmt) > 0) {
-                    sada.nacti(h, stmt, prubeh);
-                    maRadky = true;
-                } else {
-                    while (prikaz.krok()) {
-                    }
-                }
-            } catch (const Chyba& e) {
-                chyba = e.zprava();
+    try {
+        while (zbytek < konec) {
+            const char* pocatekPrikazu = zbytek;
+            sqlite3_stmt* stmt = nullptr;
+            QString chyba;
+            if (api.sqlite3_prepare_v2(h, zbytek, int(konec - zbytek), &stmt, &zbytek) != SQLITE_OK)
+                chyba = Spojeni::textChyby(QString::fromUtf8(api.sqlite3_errmsg(h)));
+            Prikaz prikaz(h, stmt);
+            if (chyba.isEmpty() && !stmt) {
+                if (zbytek <= pocatekPrikazu)
+                    break;
+                continue; // only blanks or a lone semicolon
             }
-        }
-        if (!chyba.isEmpty()) {
-            prikaz.zrus();
-            sada.zavri();
-            if (autocommitNaZacatku && db.transakceAktivni()) {
+            ++cislo;
+            if (chyba.isEmpty()) {
                 try {
-                    db.vratZpet();
-                } catch (const Chyba&) {
-                    // The connection reports the first error; the rollback's own
-                    // failure adds nothing the user can act on.
+                    if (api.sqlite3_column_count(stmt) > 0) {
+                        sada.nacti(h, stmt, prubeh);
+                        maRadky = true;
+                    } else {
+                        while (prikaz.krok()) {
+                        }
+                    }
+                } catch (const Chyba& e) {
+                    chyba = e.zprava();
                 }
             }
-            const QString tento = QString::fromUtf8(pocatekPrikazu, int((zbytek > pocatekPrikazu ? zbytek : konec) - pocatekPrikazu));
-            const bool nekolik = cislo > 1
-                || (zbytek > pocatekPrikazu && !orizni(QString::fromUtf8(zbytek, int(konec - zbytek))).isEmpty());
-            if (nekolik)
-                chyba += QStringLiteral("\r\nChybný příkaz č. %1: %2").arg(cislo).arg(prvniRadek(tento));
-            throw Chyba(chyba);
+            if (!chyba.isEmpty()) {
+                prikaz.zrus();
+                // Where the failing statement ends: SQLite stops reading a
+                // statement it cannot parse at the bad token.
+                const char* konecTohoto = konecPrikazu(pocatekPrikazu, konec);
+                if (cislo > 1 || !jenOddelovace(konecTohoto, konec))
+                    chyba += QStringLiteral("\r\nChybný příkaz č. %1: %2")
+                                 .arg(cislo)
+                                 .arg(prvniRadek(QString::fromUtf8(pocatekPrikazu,
+                                                                   int(konecTohoto - pocatekPrikazu))));
+                throw Chyba(chyba);
+            }
         }
+    } catch (...) {
+        sada.zavri();
+        throw;
     }
+    vraceni.hotovo();
     if (!maRadky)
         sada.zavri();
 }

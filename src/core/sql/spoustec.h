@@ -13,6 +13,8 @@
 // On an error the statements before it stay done, a transaction that this
 // text opened and left open is rolled back, sada is closed, and Chyba is
 // thrown with the message "SQLite3Connection1 : …" — followed, when the text
-// holds several statements, by a line naming the failing statement.
+// holds several statements, by a line naming the failing statement. Any other
+// exception (memory running out during a fetch) leaves the same state behind.
+// A text holding a NUL character is refused before anything runs.
 void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada,
               const SadaVysledku::Prubeh& prubeh = {});

@@ -14,3 +14,8 @@ private:
     QString m_zprava;
     QByteArray m_utf8;
 };
+
+// The text the user sees for any exception: the message of a Chyba, a Czech
+// text for memory running out, and for anything else a Czech text with the
+// exception's own words behind it.
+QString textVyjimky(std::exception_ptr vyjimka);

@@ -43,7 +43,8 @@
     X(sqlite3_column_blob)         \
     X(sqlite3_column_bytes)        \
     X(sqlite3_table_column_metadata) \
-    X(sqlite3_interrupt)
+    X(sqlite3_interrupt)           \
+    X(sqlite3_complete)
 
 struct SqliteApi {
 #define TABULOMAT_SQLITE_UKAZATEL(jmeno) decltype(&::jmeno) jmeno = nullptr;

@@ -450,16 +450,14 @@ void THlavni::Akce_OtevritExecute()
 void THlavni::Pripojit_Databazi(const QString& soubor)
 {
     odpojit();
-    QString tabulky;
+    QStringList tabulky;
     QString vypis;
-    QString seznam;
     try {
         SQLite3Connection1.otevri(soubor);
         // A file that is not a database fails here, at its first query: the
         // window then stays without a database.
-        tabulky = Seznam_Tabulek(SQLite3Connection1);
+        tabulky = tabulkyDatabaze(SQLite3Connection1);
         vypis = vypisTabulek(SQLite3Connection1, QFileInfo(soubor).fileName(), tabulky);
-        seznam = Seznam_Tabulek(SQLite3Connection1);
     } catch (const Chyba& e) {
         SQLite3Connection1.zavri();
         Nastavit_Akce();
@@ -476,7 +474,7 @@ void THlavni::Pripojit_Databazi(const QString& soubor)
                                utf8.constData());
     Historie_PoPripojeni(soubor);
     CB_Tabulky->clear();
-    CB_Tabulky->addItems(seznam.split(kCrLf, Qt::SkipEmptyParts));
+    CB_Tabulky->addItems(tabulky);
     if (CB_Tabulky->count() > 0)
         CB_Tabulky->setCurrentIndex(0);
     Nastavit_Akce();

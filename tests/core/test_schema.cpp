@@ -74,7 +74,7 @@ private slots:
     void vypis()
     {
         Spojeni db = nova(QStringLiteral("CREATE TABLE b (x); CREATE TABLE \"čaj\" (id INTEGER, n TEXT);"));
-        const QString tabulky = Seznam_Tabulek(db);
+        const QStringList tabulky = tabulkyDatabaze(db);
         const QString cara = QStringLiteral("-- ") + QString(50, QLatin1Char('='));
         const QString ocekavano = QStringList{
             "-- Databáze: d.sqlite", cara, "", "-- Tabulky:", "-- ========", "b", "čaj", cara, "",
@@ -84,11 +84,36 @@ private slots:
         QCOMPARE(vypisTabulek(db, QStringLiteral("d.sqlite"), tabulky), ocekavano);
     }
 
+    // Odd tables: a trailing blank, a line break in the name, a virtual table
+    // whose module the library lacks. Each gets its block; the one that
+    // cannot be read holds the error.
+    void podivneTabulky()
+    {
+        Spojeni db = nova(QStringLiteral(
+            "CREATE TABLE \"t \" (a); CREATE TABLE \"x\ny\" (b); CREATE TABLE t (c);"
+            "PRAGMA writable_schema = ON;"
+            "INSERT INTO sqlite_schema VALUES ('table', 'v', 'v', 0, 'CREATE VIRTUAL TABLE v USING neni(x)');"
+            "PRAGMA writable_schema = OFF;"));
+        db.zavri();
+        db.otevri(m_adresar.filePath(QStringLiteral("d%1.sqlite").arg(m_cislo)));
+        const QStringList tabulky = tabulkyDatabaze(db);
+        QCOMPARE(tabulky, (QStringList{"t", "t ", "v", "x\ny"}));
+        const QString cara = QStringLiteral("-- ") + QString(50, QLatin1Char('='));
+        const QString ocekavano = QStringList{
+            "-- Databáze: d.sqlite", cara, "", "-- Tabulky:", "-- ========", "t", "t", "v", "x\ny", cara, "",
+            "-- t", "-- =", "c", "", "CREATE TABLE t (c)", "",
+            "-- t ", "-- ==", "a", "", "CREATE TABLE \"t \" (a)", "",
+            "-- v", "-- =", "-- Chyba: SQLite3Connection1 : no such module: neni", "", "CREATE VIRTUAL TABLE v USING neni(x)", "",
+            "-- x y", "-- ===", "b", "", "CREATE TABLE \"x", "y\" (b)", "", ""}
+            .join(QStringLiteral("\r\n"));
+        QCOMPARE(vypisTabulek(db, QStringLiteral("d.sqlite"), tabulky), ocekavano);
+    }
+
     void vypisBezTabulek()
     {
         Spojeni db = nova(QString());
         const QString cara = QStringLiteral("-- ") + QString(50, QLatin1Char('='));
-        QCOMPARE(vypisTabulek(db, QStringLiteral("e.sqlite"), QString()),
+        QCOMPARE(vypisTabulek(db, QStringLiteral("e.sqlite"), {}),
                  QStringList({"-- Databáze: e.sqlite", cara, "", "-- Tabulky:", "-- ========", cara, "", ""})
                      .join(QStringLiteral("\r\n")));
     }

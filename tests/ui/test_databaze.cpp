@@ -158,7 +158,7 @@ private slots:
                  qPrintable(log()));
         Spojeni db;
         db.otevri(soubor);
-        QCOMPARE(okno->SynEdit_tab->text(), ::vypisTabulek(db, QStringLiteral("obchod.sqlite"), Seznam_Tabulek(db)));
+        QCOMPARE(okno->SynEdit_tab->text(), ::vypisTabulek(db, QStringLiteral("obchod.sqlite"), tabulkyDatabaze(db)));
         QCOMPARE(okno->CB_Tabulky->count(), 2);
         QCOMPARE(okno->CB_Tabulky->currentText(), QStringLiteral("a"));
         QCOMPARE(stav(), QStringLiteral("0001100000"));
@@ -527,6 +527,29 @@ private slots:
         okno->Akce_SpustitSQL->trigger();
         QCOMPARE(d->texty(QStringLiteral("zprava")), QStringList{QStringLiteral("Text dotazu obsahuje znak NUL.")});
         QCOMPARE(dotaz(soubor, QStringLiteral("SELECT count(*) FROM t")), qint64(0));
+    }
+
+    // One table that cannot be read does not keep the database closed; the
+    // drop-down holds the real names.
+    void podivneTabulkyNeblokujiDatabazi()
+    {
+        const QString soubor = cesta(QStringLiteral("podivne.sqlite"));
+        vytvor(soubor, QStringLiteral(
+                           "CREATE TABLE \"t \" (a); CREATE TABLE \"x\ny\" (b);"
+                           "PRAGMA writable_schema = ON;"
+                           "INSERT INTO sqlite_schema VALUES ('table', 'v', 'v', 0, 'CREATE VIRTUAL TABLE v USING neni(x)');"));
+        otevri(soubor);
+        QCOMPARE(d->zaznamy.size(), 1); // the open dialog, no error
+        QVERIFY(okno->spojeni().pripojeno());
+        QStringList polozky;
+        for (int i = 0; i < okno->CB_Tabulky->count(); ++i)
+            polozky << okno->CB_Tabulky->itemText(i);
+        QCOMPARE(polozky, (QStringList{"t ", "v", "x\ny"}));
+        QVERIFY(okno->SynEdit_tab->text().contains(QStringLiteral("-- Chyba: SQLite3Connection1 : no such module: neni")));
+        // The trailing blank is kept: the table is found.
+        okno->CB_Tabulky->setCurrentIndex(0);
+        spust(QStringLiteral("SELECT * FROM \"t \""));
+        QVERIFY(okno->vysledek().otevrena());
     }
 
     void vypisTabulekOkno()

@@ -26,6 +26,16 @@ QString Seznam_Tabulek(Spojeni& db)
     return vysledek;
 }
 
+QStringList tabulkyDatabaze(Spojeni& db)
+{
+    Prikaz p = db.priprav(QStringLiteral(
+        "select name as table_name from sqlite_master where type = 'table' order by 1"));
+    QStringList jmena;
+    while (p.krok())
+        jmena << p.text(0);
+    return jmena;
+}
+
 QString Seznam_Sloupcu(Spojeni& db, const QString& tabulka)
 {
     Prikaz p = db.priprav(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(uvozIdentifikator(tabulka)));
@@ -56,7 +66,7 @@ QString Upravit_SQL(const QString& text)
     return vysledek;
 }
 
-QString vypisTabulek(Spojeni& db, const QString& nazevSouboru, const QString& tabulky)
+QString vypisTabulek(Spojeni& db, const QString& nazevSouboru, const QStringList& tabulky)
 {
     const QString cara = QStringLiteral("-- ") + Opakuj_Text(QLatin1Char('='), 50) + kCrLf;
     QString v;
@@ -68,10 +78,17 @@ QString vypisTabulek(Spojeni& db, const QString& nazevSouboru, const QString& ta
     v += Seznam_Tabulek(db);
     v += cara;
     v += kCrLf;
-    for (const QString& t : radky(tabulky)) {
-        v += QStringLiteral("-- ") + t + kCrLf;
-        v += QStringLiteral("-- ") + Opakuj_Text(QLatin1Char('='), int(t.toUcs4().size())) + kCrLf;
-        v += Seznam_Sloupcu(db, t) + kCrLf;
+    for (const QString& t : tabulky) {
+        // A line break in a name would end the comment line.
+        QString nadpis = t;
+        nadpis.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        v += QStringLiteral("-- ") + nadpis + kCrLf;
+        v += QStringLiteral("-- ") + Opakuj_Text(QLatin1Char('='), int(nadpis.toUcs4().size())) + kCrLf;
+        try {
+            v += Seznam_Sloupcu(db, t) + kCrLf;
+        } catch (const Chyba& e) {
+            v += QStringLiteral("-- Chyba: ") + e.zprava() + kCrLf;
+        }
         v += kCrLf;
         v += Upravit_SQL(SQL_Tabulky(db, t));
         v += kCrLf;

@@ -3,11 +3,17 @@
 #include "sqlite/spojeni.h"
 
 #include <QString>
+#include <QStringList>
 
 // Names of all tables (schema objects of type table, SQLite's own included),
 // sorted by name, trimmed, one a line, each line ended by CR LF. Empty when
 // there is none or the connection is closed.
 QString Seznam_Tabulek(Spojeni& db);
+
+// The names of all tables exactly as the schema holds them (nothing trimmed),
+// sorted as Seznam_Tabulek sorts them. Throws Chyba when the file is not a
+// database.
+QStringList tabulkyDatabaze(Spojeni& db);
 
 // Column names of a table in table order, joined by ", ".
 QString Seznam_Sloupcu(Spojeni& db, const QString& tabulka);
@@ -21,5 +27,8 @@ QString SQL_Tabulky(Spojeni& db, const QString& tabulka);
 QString Upravit_SQL(const QString& text);
 
 // The whole listing of the "Tabulky" tab for the database file nazevSouboru
-// (file name with extension). tabulky: the table list fetched beforehand.
-QString vypisTabulek(Spojeni& db, const QString& nazevSouboru, const QString& tabulky);
+// (file name with extension). tabulky: the table names fetched beforehand
+// (tabulkyDatabaze). A table whose columns cannot be read (a virtual table
+// whose module the library lacks) gets the error in its block instead; the
+// rest of the listing is made as usual.
+QString vypisTabulek(Spojeni& db, const QString& nazevSouboru, const QStringList& tabulky);

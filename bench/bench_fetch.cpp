@@ -193,6 +193,27 @@ int main(int argc, char* argv[])
             const qint64 posun = hodiny.elapsed();
             std::printf("grid_show_ms=%lld grid_scroll_to_end_ms=%lld grid_200_pages_ms=%lld\n", zobrazeni,
                         konec, posun);
+
+            // A page of the grid over a column of 10 MB texts: painted ten
+            // times, the time of one paint.
+            Spojeni pamet;
+            pamet.otevri(QStringLiteral(":memory:"));
+            SadaVysledku velke;
+            spustSQL(pamet,
+                     QStringLiteral("WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 30)"
+                                    " SELECT i, replace(hex(zeroblob(2500000)), '0', 'č') AS v FROM r"),
+                     velke);
+            ModelVysledku modelVelkych(velke);
+            modelVelkych.zacniZmenu();
+            modelVelkych.dokonciZmenu();
+            pohled.setModel(&modelVelkych);
+            pohled.setColumnWidth(1, 600);
+            app.processEvents();
+            hodiny.restart();
+            for (int i = 0; i < 10; ++i)
+                pohled.repaint();
+            std::printf("grid_page_10mb_values_ms=%.1f\n", double(hodiny.elapsed()) / 10.0);
+            pohled.setModel(nullptr);
         }
     } catch (const Chyba& e) {
         std::fprintf(stderr, "%s\n", e.what());

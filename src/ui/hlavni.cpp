@@ -228,6 +228,10 @@ void THlavni::vytvorRozlozeni()
     tlacitko(Panel2, "Tl_VypisSloupce", Akce_VypisSloupce, QRect(584, 4, 75, 30), false);
     tlacitko(Panel2, "Tl_VypisRadku", Akce_VypisRadku, QRect(664, 4, 75, 30), false);
     tlacitko(Panel2, "Tl_VypisMemo", Akce_VypisMemo, QRect(744, 4, 75, 30), false);
+    // The buttons right of the counter move when it widens.
+    for (QWidget* w : Panel2->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (w->x() > La_Pocitadlo->x())
+            w->setProperty("navrhoveX", w->x());
     data->addWidget(Panel2);
     DBGrid1 = new QTableView(TabSheet1);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -651,6 +655,7 @@ void THlavni::DataSource1DataChange()
     const qint64 cislo = qMax<qint64>(0, SQLQuery1.cisloZaznamu());
     const qint64 pocet = SQLQuery1.otevrena() ? SQLQuery1.pocetZaznamu() : 0;
     La_Pocitadlo->setText(QStringLiteral("%1 z %2").arg(cislo).arg(pocet));
+    prizpusobPocitadlo();
     Nastavit_Akce();
     if (SQLQuery1.otevrena() && cislo > 0) {
         const QModelIndex soucasny = DBGrid1->currentIndex();
@@ -658,6 +663,24 @@ void THlavni::DataSource1DataChange()
         if (novy != soucasny)
             DBGrid1->setCurrentIndex(novy);
         DBGrid1->scrollTo(novy);
+    }
+}
+
+void THlavni::prizpusobPocitadlo()
+{
+    // The counter keeps its designed width while its text fits; a longer
+    // text (seven digits and more) widens it, and the buttons to its right
+    // move along.
+    constexpr int kSirka = 97;
+    const int potreba = La_Pocitadlo->fontMetrics().horizontalAdvance(La_Pocitadlo->text()) + 6;
+    const int posun = qMax(kSirka, potreba) - kSirka;
+    if (La_Pocitadlo->width() == kSirka + posun)
+        return;
+    La_Pocitadlo->resize(kSirka + posun, La_Pocitadlo->height());
+    for (QWidget* w : Panel2->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QVariant x = w->property("navrhoveX");
+        if (x.isValid())
+            w->move(x.toInt() + posun, w->y());
     }
 }
 

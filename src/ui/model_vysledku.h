@@ -23,6 +23,10 @@ public:
     QVariant headerData(int sekce, Qt::Orientation smer, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // The text of a cell: the value text, long values cut to their first
+    // thousand characters and "…", without converting the rest.
+    QString textBunky(int radek, int sloupec) const;
+
 private:
     const SadaVysledku& m_sada;
     QLocale m_mistni;

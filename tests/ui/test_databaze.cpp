@@ -4,6 +4,7 @@
 
 #include "app/program.h"
 #include "data/schema.h"
+#include "sqlite/sqlite_api.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -19,6 +20,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <atomic>
 #include <cstdlib>
@@ -550,6 +552,59 @@ private slots:
         okno->CB_Tabulky->setCurrentIndex(0);
         spust(QStringLiteral("SELECT * FROM \"t \""));
         QVERIFY(okno->vysledek().otevrena());
+    }
+
+    // Long values show their first thousand characters and "…", never half a
+    // character.
+    void dlouheHodnotyVMrizce()
+    {
+        const QString soubor = cesta(QStringLiteral("dlouhe.sqlite"));
+        vytvor(soubor, QStringLiteral("CREATE TABLE t (x TEXT)"));
+        otevri(soubor);
+        const QString smajlik = QStringLiteral("\U0001F600");
+        const QStringList hodnoty{QString(10'000'000, u'x'), QString(3000, u'č'), QString(2000, QChar(0x20AC)),
+                                  QStringLiteral("a") + smajlik.repeated(1500), QString(1000, u'y'),
+                                  QString(1001, u'z')};
+        Prikaz vloz = okno->spojeni().priprav(QStringLiteral("INSERT INTO t VALUES (?1)"));
+        for (const QString& h : hodnoty) {
+            vloz.navazText(1, h);
+            vloz.krok();
+            sqlite::api().sqlite3_reset(vloz.get());
+        }
+        vloz = Prikaz();
+        spust(QStringLiteral("SELECT x FROM t ORDER BY rowid"));
+        const QStringList ocekavane{QString(1000, u'x') + u'…', QString(1000, u'č') + u'…',
+                                    QString(1000, QChar(0x20AC)) + u'…',
+                                    QStringLiteral("a") + smajlik.repeated(499) + u'…', QString(1000, u'y'),
+                                    QString(1000, u'z') + u'…'};
+        for (int r = 0; r < ocekavane.size(); ++r) {
+            QCOMPARE(model()->index(r, 0).data().toString(), ocekavane.at(r));
+            QCOMPARE(model()->index(r, 0).data(Qt::ToolTipRole).toString(), ocekavane.at(r));
+        }
+    }
+
+    // "1000000 z 1000000" is shown whole; the buttons beside it move along
+    // and come back for a short count.
+    void pocitadloUkazeCelyText()
+    {
+        vytvor(cesta(QStringLiteral("milion.sqlite")), QString());
+        otevri(cesta(QStringLiteral("milion.sqlite")));
+        QToolButton* vedle = okno->findChild<QToolButton*>(QStringLiteral("Tl_SirkaPoliMin"));
+        QToolButton* posledni = okno->findChild<QToolButton*>(QStringLiteral("Tl_VypisMemo"));
+        QCOMPARE(okno->La_Pocitadlo->width(), 97);
+        QCOMPARE(vedle->x(), 264);
+        spust(QStringLiteral("WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 1000000)"
+                             " SELECT i FROM r"));
+        QLabel* p = okno->La_Pocitadlo;
+        QCOMPARE(p->text(), QStringLiteral("1000000 z 1000000"));
+        QVERIFY(p->contentsRect().width() >= p->fontMetrics().horizontalAdvance(p->text()));
+        QVERIFY(vedle->x() >= p->geometry().right());
+        QCOMPARE(posledni->x() - vedle->x(), 744 - 264);
+        spust(QStringLiteral("SELECT 1"));
+        QCOMPARE(p->text(), QStringLiteral("1 z 1"));
+        QCOMPARE(p->width(), 97);
+        QCOMPARE(vedle->x(), 264);
+        QCOMPARE(posledni->x(), 744);
     }
 
     void vypisTabulekOkno()

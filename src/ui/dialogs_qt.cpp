@@ -1,13 +1,14 @@
 #include "dialogs_qt.h"
 #include "zaneprazdneni.h"
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -89,10 +90,22 @@ QWidget* vytvorOknoText(const ParametryTextu& p, QWidget* rodic)
     okno->setFixedSize(p.sirka, p.vyska);
     auto* rozlozeni = new QVBoxLayout(okno);
     rozlozeni->setContentsMargins(0, 0, 0, 0);
-    auto* pole = new QPlainTextEdit(okno);
+    // A source editor without margins: it takes in a text of millions of
+    // lines at once and lays out only what is on screen.
+    auto* pole = new QsciScintilla(okno);
     pole->setObjectName(QStringLiteral("Memo"));
     rozlozeni->addWidget(pole);
-    pole->setLineWrapMode(p.zalamovani ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    pole->setUtf8(true);
+    // No styling data is kept for the text.
+    void* dokument = reinterpret_cast<void*>(pole->SendScintilla(
+        QsciScintillaBase::SCI_CREATEDOCUMENT, 0UL, long(QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE)));
+    pole->SendScintilla(QsciScintillaBase::SCI_SETDOCPOINTER, 0UL, dokument);
+    pole->SendScintilla(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0UL, dokument);
+    pole->setMarginWidth(1, 0);
+    pole->setWrapMode(p.zalamovani ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    // The horizontal scroll range follows the longest line seen.
+    pole->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1UL);
+    pole->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTH, 1UL);
     Qt::ScrollBarPolicy vodorovny = Qt::ScrollBarAlwaysOff;
     Qt::ScrollBarPolicy svisly = Qt::ScrollBarAlwaysOff;
     switch (p.posuvniky) {
@@ -104,6 +117,9 @@ QWidget* vytvorOknoText(const ParametryTextu& p, QWidget* rodic)
     case posuvniky::SvislyPodlePotreby: svisly = Qt::ScrollBarAsNeeded; break;
     default: break; // no scroll bars
     }
+    // The editor switches its scroll bars itself; the policies go on top.
+    pole->SendScintilla(QsciScintillaBase::SCI_SETHSCROLLBAR, vodorovny != Qt::ScrollBarAlwaysOff);
+    pole->SendScintilla(QsciScintillaBase::SCI_SETVSCROLLBAR, svisly != Qt::ScrollBarAlwaysOff);
     pole->setHorizontalScrollBarPolicy(vodorovny);
     pole->setVerticalScrollBarPolicy(svisly);
     if (p.pevnePismo) {
@@ -112,8 +128,12 @@ QWidget* vytvorOknoText(const ParametryTextu& p, QWidget* rodic)
         pismo.setFixedPitch(true);
         pole->setFont(pismo);
     }
+    // The bytes with their length: a NUL in the text does not end it.
+    const QByteArray utf8 = p.text.toUtf8();
+    pole->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()),
+                        utf8.constData());
+    pole->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     pole->setReadOnly(p.jenCteni);
-    pole->setPlainText(p.text);
     // Centre of the screen.
     if (QScreen* obrazovka = rodic ? rodic->screen() : QGuiApplication::primaryScreen()) {
         const QRect r = obrazovka->availableGeometry();
@@ -124,9 +144,8 @@ QWidget* vytvorOknoText(const ParametryTextu& p, QWidget* rodic)
 
 void QtDialogy::oknoText(const ParametryTextu& p)
 {
-    // Taking in a text of a million lines, or of megabytes in one line, and
-    // laying it out to show takes seconds: the busy pointer stays until the
-    // window's own event loop runs.
+    // Taking in a text of megabytes takes a moment: the busy pointer stays
+    // until the window's own event loop runs.
     Zaneprazdneni ukazatel;
     std::unique_ptr<QWidget> okno(vytvorOknoText(p, vlastnik()));
     QTimer::singleShot(0, okno.get(), [&ukazatel] { ukazatel.ukonci(); });

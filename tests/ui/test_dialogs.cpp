@@ -6,7 +6,7 @@
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QMessageBox>
-#include <QPlainTextEdit>
+#include <Qsci/qsciscintilla.h>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -213,15 +213,18 @@ private slots:
         QCOMPARE(okno->minimumSize(), QSize(600, 500));
         QCOMPARE(okno->maximumSize(), QSize(600, 500));
         QVERIFY(!(okno->windowFlags() & Qt::WindowMinMaxButtonsHint));
-        auto* pole = okno->findChild<QPlainTextEdit*>(QStringLiteral("Memo"));
+        auto* pole = okno->findChild<QsciScintilla*>(QStringLiteral("Memo"));
         QVERIFY(pole);
         QCOMPARE(int(pole->horizontalScrollBarPolicy()), vodorovny);
         QCOMPARE(int(pole->verticalScrollBarPolicy()), svisly);
-        QCOMPARE(pole->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(pole->wrapMode(), QsciScintilla::WrapNone);
         QVERIFY(!pole->isReadOnly());
         QCOMPARE(pole->font().family(), QStringLiteral("Courier New"));
         QCOMPARE(pole->font().pointSize(), 10);
-        QCOMPARE(pole->toPlainText(), QStringLiteral("1 jmeno ftString 20\n"));
+        QCOMPARE(pole->text(), QStringLiteral("1 jmeno ftString 20\r\n"));
+        // Editable: typing changes the text.
+        QTest::keyClicks(pole, QStringLiteral("x"));
+        QCOMPARE(pole->text(), QStringLiteral("x1 jmeno ftString 20\r\n"));
     }
 
     void qtPevneOknoBezPosuvniku()
@@ -229,11 +232,13 @@ private slots:
         ParametryTextu p; // the fixed window: 450 x 250, wrapped, read-only
         p.text = QStringLiteral("a");
         std::unique_ptr<QWidget> okno(vytvorOknoText(p, nullptr));
-        auto* pole = okno->findChild<QPlainTextEdit*>(QStringLiteral("Memo"));
+        auto* pole = okno->findChild<QsciScintilla*>(QStringLiteral("Memo"));
         QCOMPARE(okno->minimumSize(), QSize(450, 250));
         QCOMPARE(okno->maximumSize(), QSize(450, 250));
-        QCOMPARE(pole->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(pole->wrapMode(), QsciScintilla::WrapWord);
         QVERIFY(pole->isReadOnly());
+        QTest::keyClicks(pole, QStringLiteral("x"));
+        QCOMPARE(pole->text(), QStringLiteral("a"));
         QCOMPARE(pole->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QCOMPARE(pole->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     }
@@ -242,7 +247,7 @@ private slots:
     {
         nastavDialogy(nullptr);
         naModalnim([](QWidget* w) {
-            QVERIFY(w->findChild<QPlainTextEdit*>(QStringLiteral("Memo")));
+            QVERIFY(w->findChild<QsciScintilla*>(QStringLiteral("Memo")));
             QTest::keyClick(w, Qt::Key_Escape);
         });
         Okno_Text(QStringLiteral("Výpis tabulek"), QString(), false);

@@ -14,7 +14,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <Qsci/qsciscintilla.h>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -327,12 +327,13 @@ private slots:
         QCOMPARE(p.text.size(), delka);
         // The real text window takes it whole.
         std::unique_ptr<QWidget> w(vytvorOknoText(p, nullptr));
-        auto* pole = w->findChild<QPlainTextEdit*>(QStringLiteral("Memo"));
+        auto* pole = w->findChild<QsciScintilla*>(QStringLiteral("Memo"));
         QVERIFY(pole);
-        QCOMPARE(pole->blockCount(), bloku);
-        QString ocekavany = p.text;
-        ocekavany.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QCOMPARE(pole->toPlainText(), ocekavany);
+        QCOMPARE(pole->lines(), bloku);
+        const int delkaBajtu = int(pole->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+        QByteArray bajty = pole->bytes(0, delkaBajtu);
+        bajty.truncate(delkaBajtu);
+        QCOMPARE(bajty, p.text.toUtf8());
     }
 
     void ukazatelVeSkutecnemOkne()

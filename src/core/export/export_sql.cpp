@@ -4,45 +4,14 @@
 #include "export/cisla.h"
 #include "export/typy_exportu.h"
 #include "export/utf8.h"
+#include "sql/identifikatory.h"
 #include "sqlite/spojeni.h"
 
-#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-// SQLite's keywords (sqlite3_keyword_name), which a table name must not be
-// without quotes.
-const QSet<QString>& klicovaSlova()
-{
-    static const QSet<QString> slova = [] {
-        const char* const seznam[] = {
-            "ABORT", "ACTION", "ADD", "AFTER", "ALL", "ALTER", "ALWAYS", "ANALYZE", "AND", "AS",
-            "ASC", "ATTACH", "AUTOINCREMENT", "BEFORE", "BEGIN", "BETWEEN", "BY", "CASCADE", "CASE",
-            "CAST", "CHECK", "COLLATE", "COLUMN", "COMMIT", "CONFLICT", "CONSTRAINT", "CREATE",
-            "CROSS", "CURRENT", "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP", "DATABASE",
-            "DEFAULT", "DEFERRABLE", "DEFERRED", "DELETE", "DESC", "DETACH", "DISTINCT", "DO",
-            "DROP", "EACH", "ELSE", "END", "ESCAPE", "EXCEPT", "EXCLUDE", "EXCLUSIVE", "EXISTS",
-            "EXPLAIN", "FAIL", "FILTER", "FIRST", "FOLLOWING", "FOR", "FOREIGN", "FROM", "FULL",
-            "GENERATED", "GLOB", "GROUP", "GROUPS", "HAVING", "IF", "IGNORE", "IMMEDIATE", "IN",
-            "INDEX", "INDEXED", "INITIALLY", "INNER", "INSERT", "INSTEAD", "INTERSECT", "INTO", "IS",
-            "ISNULL", "JOIN", "KEY", "LAST", "LEFT", "LIKE", "LIMIT", "MATCH", "MATERIALIZED",
-            "NATURAL", "NO", "NOT", "NOTHING", "NOTNULL", "NULL", "NULLS", "OF", "OFFSET", "ON",
-            "OR", "ORDER", "OTHERS", "OUTER", "OVER", "PARTITION", "PLAN", "PRAGMA", "PRECEDING",
-            "PRIMARY", "QUERY", "RAISE", "RANGE", "RECURSIVE", "REFERENCES", "REGEXP", "REINDEX",
-            "RELEASE", "RENAME", "REPLACE", "RESTRICT", "RETURNING", "RIGHT", "ROLLBACK", "ROW",
-            "ROWS", "SAVEPOINT", "SELECT", "SET", "TABLE", "TEMP", "TEMPORARY", "THEN", "TIES", "TO",
-            "TRANSACTION", "TRIGGER", "UNBOUNDED", "UNION", "UNIQUE", "UPDATE", "USING", "VACUUM",
-            "VALUES", "VIEW", "VIRTUAL", "WHEN", "WHERE", "WINDOW", "WITH", "WITHOUT"};
-        QSet<QString> s;
-        for (const char* slovo : seznam)
-            s.insert(QLatin1String(slovo));
-        return s;
-    }();
-    return slova;
-}
 
 void hodnotaSql(ZapisovacBajtu& w, const SadaVysledku& sada, qint64 radek, int sloupec, TypPole typ)
 {
@@ -156,27 +125,13 @@ void sqlBlob(ZapisovacBajtu& w, QByteArrayView bajty)
     w.pridej('\'');
 }
 
-bool jeProsteJmenoSql(const QString& jmeno)
-{
-    if (jmeno.isEmpty())
-        return false;
-    for (qsizetype i = 0; i < jmeno.size(); ++i) {
-        const char16_t z = jmeno[i].unicode();
-        const bool pismeno = (z >= u'a' && z <= u'z') || (z >= u'A' && z <= u'Z') || z == u'_' || z >= 0x80;
-        const bool cislice = z >= u'0' && z <= u'9';
-        if (!pismeno && !(cislice && i > 0))
-            return false;
-    }
-    return !klicovaSlova().contains(jmeno.toUpper());
-}
-
 QString jmenoTabulkySql(const QString& soubor)
 {
     QString jmeno = jmenoBezPripony(soubor);
     for (QChar& z : jmeno)
         if (z == QLatin1Char(' ') || z == QLatin1Char('.') || z == QLatin1Char(','))
             z = QLatin1Char('_');
-    return jeProsteJmenoSql(jmeno) ? jmeno : uvozIdentifikator(jmeno);
+    return jmenoProSql(jmeno);
 }
 
 bool Export_SQL(SadaVysledku& sada, const QString& soubor, const PrubehExportu& prubeh)

@@ -15,11 +15,6 @@ void sqlRetezec(ZapisovacBajtu& w, QByteArrayView text);
 // An SQL blob literal: X'…' with two upper-case hexadecimal digits per byte.
 void sqlBlob(ZapisovacBajtu& w, QByteArrayView bajty);
 
-// A name that SQLite reads as an identifier without quotes: ASCII letters,
-// digits, "_" and non-ASCII characters, not starting with a digit, and not one
-// of SQLite's keywords.
-bool jeProsteJmenoSql(const QString& jmeno);
-
 // The target table of a script: the file's name without folder and
 // extension, every space, "." and "," replaced by "_"; quoted as an
 // identifier when it is not a plain name ("moje-data.sql" -> "moje-data"

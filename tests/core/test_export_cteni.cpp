@@ -547,6 +547,15 @@ private slots:
         QCOMPARE(jedinecnaJmena(jmena), sqlite);
     }
 
+    // Past the fifth try SQLite numbers at random; the count goes on here.
+    void jedinecnaJmenaDlouhaRada()
+    {
+        const QStringList jmena(8, QStringLiteral("a"));
+        const QStringList ocekavana{"a", "a:1", "a:2", "a:3", "a:4", "a:5", "a:6", "a:7"};
+        QCOMPARE(jedinecnaJmena(jmena), ocekavana);
+        QCOMPARE(jedinecnaJmena(ocekavana), ocekavana);
+    }
+
     // A join with "id" and "x" in both tables: JSON objects without a
     // repeated member, a script that fits a table made from the same query;
     // XML, CSV and HTML keep the names as the result has them.

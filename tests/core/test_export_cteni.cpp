@@ -7,6 +7,7 @@
 #include "data/hodnota.h"
 #include "data/sada_vysledku.h"
 #include "export/export.h"
+#include "sql/identifikatory.h"
 #include "sql/spoustec.h"
 
 #include <QFile>
@@ -111,6 +112,46 @@ class TestExportCteni : public QObject {
         cil.proved(tabulka);
         cil.proved(QString::fromUtf8(precti(soubor)));
         return cil;
+    }
+
+    // Attaches the database file as the given name to the connection.
+    void pripoj(Spojeni& spojeni, const QString& soubor, const QString& jmeno)
+    {
+        Prikaz p = spojeni.priprav(QStringLiteral("ATTACH ?1 AS %1").arg(uvozIdentifikator(jmeno)));
+        p.navazText(1, soubor);
+        p.krok();
+    }
+
+    // Every value of two results the same, storage class and bytes.
+    static bool stejneHodnoty(const SadaVysledku& a, const SadaVysledku& b, QString& rozdil)
+    {
+        if (a.pocetZaznamu() != b.pocetZaznamu() || a.pocetPoli() != b.pocetPoli()) {
+            rozdil = QStringLiteral("%1 x %2 against %3 x %4")
+                         .arg(a.pocetZaznamu()).arg(a.pocetPoli()).arg(b.pocetZaznamu()).arg(b.pocetPoli());
+            return false;
+        }
+        for (qint64 r = 0; r < a.pocetZaznamu(); ++r) {
+            for (int c = 0; c < a.pocetPoli(); ++c) {
+                bool stejne = a.typHodnoty(r, c) == b.typHodnoty(r, c);
+                if (stejne && a.typHodnoty(r, c) == SQLITE_INTEGER) {
+                    stejne = a.cislo(r, c) == b.cislo(r, c);
+                } else if (stejne && a.typHodnoty(r, c) == SQLITE_FLOAT) {
+                    const double x = a.realne(r, c), y = b.realne(r, c);
+                    stejne = std::memcmp(&x, &y, sizeof x) == 0;
+                } else if (stejne) {
+                    stejne = a.bajty(r, c) == b.bajty(r, c);
+                }
+                if (!stejne) {
+                    rozdil = QStringLiteral("row %1, column %2: %3 against %4")
+                                 .arg(r)
+                                 .arg(c)
+                                 .arg(QString::fromLatin1(a.bajty(r, c).toByteArray().toPercentEncoding()),
+                                      QString::fromLatin1(b.bajty(r, c).toByteArray().toPercentEncoding()));
+                    return false;
+                }
+            }
+        }
+        return true;
     }
 
     // The value texts of a result as the grid shows them (Czech settings).
@@ -363,6 +404,281 @@ private slots:
         QVERIFY(p.krok());
         QCOMPARE(p.cislo(0), qint64(2345));
         QCOMPARE(p.cislo(1), qint64(0));
+    }
+
+    // The keys of a result survive the script: run into a new database whose
+    // table has the shape of the source, the rows compare equal in SQL (EXCEPT
+    // both ways). Only the rowid alias, which the script leaves to SQLite
+    // (null), is left out of the comparison.
+    void sqlKlice_data()
+    {
+        QTest::addColumn<QString>("schema"); // run where "o" is attached
+        QTest::addColumn<QString>("dotaz");
+        QTest::addColumn<QString>("cil");    // the table "obnova" of the new database
+        QTest::addColumn<QString>("alias");  // per column: a = the rowid alias, - = compared
+        const QString data = QStringLiteral(" VALUES (5, 'a'), (7, 'b'), (100, 'c');");
+        QTest::newRow("INTEGER PRIMARY KEY")
+            << "CREATE TABLE k(id INTEGER PRIMARY KEY, x TEXT); INSERT INTO k" + data << "SELECT * FROM k"
+            << "CREATE TABLE obnova(id INTEGER PRIMARY KEY, x TEXT)" << "a-";
+        QTest::newRow("INTEGER PRIMARY KEY DESC")
+            << "CREATE TABLE k(id INTEGER PRIMARY KEY DESC, x TEXT); INSERT INTO k" + data << "SELECT * FROM k"
+            << "CREATE TABLE obnova(id INTEGER PRIMARY KEY DESC, x TEXT)" << "--";
+        QTest::newRow("INT PRIMARY KEY")
+            << "CREATE TABLE k(id INT PRIMARY KEY, x TEXT); INSERT INTO k" + data << "SELECT * FROM k"
+            << "CREATE TABLE obnova(id INT PRIMARY KEY, x TEXT)" << "--";
+        QTest::newRow("composite key")
+            << "CREATE TABLE k(a INTEGER, b INTEGER, x TEXT, PRIMARY KEY(a, b));"
+               "INSERT INTO k VALUES (1, 1, 'a'), (1, 2, 'b'), (2, 1, 'c');"
+            << "SELECT * FROM k" << "CREATE TABLE obnova(a INTEGER, b INTEGER, x TEXT, PRIMARY KEY(a, b))" << "---";
+        QTest::newRow("WITHOUT ROWID")
+            << "CREATE TABLE k(id INTEGER PRIMARY KEY, x TEXT) WITHOUT ROWID; INSERT INTO k" + data
+            << "SELECT * FROM k" << "CREATE TABLE obnova(id INTEGER PRIMARY KEY, x TEXT) WITHOUT ROWID" << "--";
+        QTest::newRow("attached table of the same name")
+            << "CREATE TABLE k(id INTEGER PRIMARY KEY, x TEXT); INSERT INTO k VALUES (1, 'm');"
+               "CREATE TABLE o.k(id INTEGER, x TEXT, PRIMARY KEY(id, x));"
+               "INSERT INTO o.k VALUES (5, 'a'), (5, 'b'), (9, 'a');"
+            << "SELECT * FROM o.k" << "CREATE TABLE obnova(id INTEGER, x TEXT, PRIMARY KEY(id, x))" << "--";
+        QTest::newRow("attached table with the alias, main without")
+            << "CREATE TABLE k(id INTEGER, x TEXT, PRIMARY KEY(id, x)); INSERT INTO k VALUES (1, 'm');"
+               "CREATE TABLE o.k(id INTEGER PRIMARY KEY, x TEXT); INSERT INTO o.k" + data
+            << "SELECT * FROM o.k" << "CREATE TABLE obnova(id INTEGER PRIMARY KEY, x TEXT)" << "a-";
+        QTest::newRow("temp table shadowing a main one")
+            << "CREATE TABLE k(id INTEGER PRIMARY KEY, x TEXT); INSERT INTO k VALUES (1, 'm');"
+               "CREATE TEMP TABLE k(id INTEGER, x TEXT, PRIMARY KEY(id, x));"
+               "INSERT INTO temp.k VALUES (5, 'a'), (5, 'b'), (9, 'a');"
+            << "SELECT * FROM k" << "CREATE TABLE obnova(id INTEGER, x TEXT, PRIMARY KEY(id, x))" << "--";
+        QTest::newRow("view")
+            << "CREATE TABLE k(id INTEGER PRIMARY KEY, x TEXT); INSERT INTO k" + data
+                   + "CREATE VIEW v AS SELECT * FROM k"
+            << "SELECT * FROM v" << "CREATE TABLE obnova(id INTEGER PRIMARY KEY, x TEXT)" << "a-";
+        QTest::newRow("join of a table with itself")
+            << "CREATE TABLE k(id INTEGER PRIMARY KEY, x TEXT); INSERT INTO k" + data
+            << "SELECT * FROM k a JOIN k b ON b.id >= a.id"
+            << "CREATE TABLE obnova(id INTEGER, x TEXT, \"id:1\" INTEGER, \"x:1\" TEXT)" << "----";
+        QTest::newRow("key read twice")
+            << "CREATE TABLE k(id INTEGER PRIMARY KEY, x TEXT); INSERT INTO k" + data
+            << "SELECT id, x, id AS id2 FROM k" << "CREATE TABLE obnova(id INTEGER, x TEXT, id2 INTEGER)" << "---";
+    }
+    void sqlKlice()
+    {
+        QFETCH(QString, schema);
+        QFETCH(QString, dotaz);
+        QFETCH(QString, cil);
+        QFETCH(QString, alias);
+        QTemporaryDir adresar;
+        Spojeni zdroj;
+        zdroj.otevri(adresar.filePath(QStringLiteral("zdroj.sqlite")));
+        pripoj(zdroj, adresar.filePath(QStringLiteral("o.sqlite")), QStringLiteral("o"));
+        zdroj.proved(schema);
+        SadaVysledku vysledek;
+        spustSQL(zdroj, dotaz, vysledek);
+        QCOMPARE(vysledek.pocetPoli(), alias.size());
+        QVERIFY(vysledek.pocetZaznamu() > 0);
+
+        const QString skript = adresar.filePath(QStringLiteral("obnova.sql"));
+        QVERIFY(Export_SQL(vysledek, skript));
+        const QString soubor = adresar.filePath(QStringLiteral("cil.sqlite"));
+        {
+            Spojeni novy;
+            novy.otevri(soubor);
+            novy.proved(cil);
+            novy.proved(QString::fromUtf8(precti(skript)));
+            QVERIFY(!novy.transakceAktivni());
+        }
+
+        pripoj(zdroj, soubor, QStringLiteral("cil"));
+        QStringList sloupce, porovnane;
+        for (int c = 0; c < alias.size(); ++c) {
+            sloupce << QStringLiteral("c%1").arg(c);
+            if (alias[c] != QLatin1Char('a'))
+                porovnane << sloupce.last();
+        }
+        const QString vse = sloupce.join(QLatin1Char(','));
+        const QString vyber = porovnane.join(QLatin1Char(','));
+        Prikaz p = zdroj.priprav(
+            QStringLiteral("WITH z(%1) AS (%2), c(%1) AS (SELECT * FROM cil.obnova) "
+                           "SELECT (SELECT count(*) FROM z), (SELECT count(*) FROM c), "
+                           "(SELECT count(*) FROM (SELECT %3 FROM z EXCEPT SELECT %3 FROM c)), "
+                           "(SELECT count(*) FROM (SELECT %3 FROM c EXCEPT SELECT %3 FROM z))")
+                .arg(vse, dotaz, vyber));
+        QVERIFY(p.krok());
+        QCOMPARE(p.cislo(1), p.cislo(0));
+        QCOMPARE(p.cislo(2), qint64(0));
+        QCOMPARE(p.cislo(3), qint64(0));
+    }
+
+    // Names made unique as SQLite names the columns of CREATE TABLE … AS
+    // SELECT: SQLite itself is asked.
+    void jedinecnaJmenaJakoSqlite_data()
+    {
+        QTest::addColumn<QString>("dotaz");
+        QTest::newRow("two equal") << "SELECT 1 AS id, 2 AS id";
+        QTest::newRow("letter case") << "SELECT 1 AS id, 2 AS ID, 3 AS Id";
+        QTest::newRow("five equal") << "SELECT 1 AS a, 2 AS a, 3 AS a, 4 AS a, 5 AS a";
+        QTest::newRow("number taken") << "SELECT 1 AS \"a:1\", 2 AS a, 3 AS a";
+        QTest::newRow("number ending repeated") << "SELECT 1 AS \"a:1\", 2 AS \"a:1\", 3 AS \"a:2\"";
+        QTest::newRow("colon ending") << "SELECT 1 AS \"a:\", 2 AS \"a:\"";
+        QTest::newRow("colon and digits only") << "SELECT 1 AS \":5\", 2 AS \":5\", 3 AS \":\", 4 AS \":\"";
+        QTest::newRow("digits without a colon") << "SELECT 1 AS a1, 2 AS a1";
+        QTest::newRow("empty names") << "SELECT 1 AS \"\", 2 AS \"\"";
+        QTest::newRow("non-ASCII letter case apart") << QStringLiteral("SELECT 1 AS \"Č\", 2 AS \"č\", 3 AS \"č\"");
+        QTest::newRow("expressions") << "SELECT 1+1, 1+1, count(*), count(*) FROM z";
+        QTest::newRow("join") << "SELECT * FROM ja JOIN jb ON jb.id = ja.id";
+        QTest::newRow("unique names stay") << "SELECT id, txt AS \"a:1\", cislo AS \"x:\" FROM z";
+    }
+    void jedinecnaJmenaJakoSqlite()
+    {
+        QFETCH(QString, dotaz);
+        db.proved(QStringLiteral("CREATE TABLE IF NOT EXISTS ja(id INTEGER, x TEXT);"
+                                 "CREATE TABLE IF NOT EXISTS jb(id INTEGER, y TEXT, x TEXT);"
+                                 "DROP TABLE IF EXISTS ctas; CREATE TABLE ctas AS ") + dotaz);
+        SadaVysledku vysledek;
+        spustSQL(db, dotaz, vysledek);
+        QStringList jmena;
+        for (int c = 0; c < vysledek.pocetPoli(); ++c)
+            jmena << vysledek.pole(c).jmeno;
+        QStringList sqlite;
+        {
+            Prikaz p = db.priprav(QStringLiteral("SELECT name FROM pragma_table_info('ctas') ORDER BY cid"));
+            while (p.krok())
+                sqlite << p.text(0);
+        }
+        db.proved(QStringLiteral("DROP TABLE ctas"));
+        QCOMPARE(jedinecnaJmena(jmena), sqlite);
+    }
+
+    // Past the fifth try SQLite numbers at random; the count goes on here.
+    void jedinecnaJmenaDlouhaRada()
+    {
+        const QStringList jmena(8, QStringLiteral("a"));
+        const QStringList ocekavana{"a", "a:1", "a:2", "a:3", "a:4", "a:5", "a:6", "a:7"};
+        QCOMPARE(jedinecnaJmena(jmena), ocekavana);
+        QCOMPARE(jedinecnaJmena(ocekavana), ocekavana);
+    }
+
+    // A join with "id" and "x" in both tables: JSON objects without a
+    // repeated member, a script that fits a table made from the same query;
+    // XML, CSV and HTML keep the names as the result has them.
+    void duplicitniJmena()
+    {
+        QTemporaryDir adresar;
+        Spojeni zdroj;
+        zdroj.otevri(adresar.filePath(QStringLiteral("spojeni.sqlite")));
+        zdroj.proved(QStringLiteral(
+            "CREATE TABLE ja(id INTEGER PRIMARY KEY, x TEXT); CREATE TABLE jb(id INTEGER, y TEXT, x REAL);"
+            "INSERT INTO ja VALUES (1, 'a'), (2, 'b'); INSERT INTO jb VALUES (1, 'p', 1.5), (2, 'q', NULL);"));
+        const QString dotaz = QStringLiteral("SELECT * FROM ja JOIN jb ON jb.id = ja.id ORDER BY ja.id");
+        SadaVysledku vysledek;
+        spustSQL(zdroj, dotaz, vysledek);
+        const QStringList jakJsou{"id", "x", "id", "y", "x"};
+        const QStringList jedinecna{"id", "x", "id:1", "y", "x:1"};
+
+        const QString json = adresar.filePath(QStringLiteral("spojeni.json"));
+        QVERIFY(Export_JSON(vysledek, json));
+        const QJsonArray objekty = QJsonDocument::fromJson(precti(json).mid(3)).array();
+        QCOMPARE(objekty.size(), 2);
+        for (qint64 r = 0; r < 2; ++r) {
+            const QJsonObject o = objekty[r].toObject();
+            QCOMPARE(o.keys().size(), 5);
+            QCOMPARE(o.value(QStringLiteral("id")).toInteger(), r + 1);
+            QCOMPARE(o.value(QStringLiteral("id:1")).toInteger(), r + 1);
+            QCOMPARE(o.value(QStringLiteral("x")).toString(), r == 0 ? QStringLiteral("a") : QStringLiteral("b"));
+            QCOMPARE(o.value(QStringLiteral("y")).toString(), r == 0 ? QStringLiteral("p") : QStringLiteral("q"));
+            QCOMPARE(o.value(QStringLiteral("x:1")), r == 0 ? QJsonValue(1.5) : QJsonValue(QJsonValue::Null));
+        }
+
+        const QString skript = adresar.filePath(QStringLiteral("spojeni.sql"));
+        QVERIFY(Export_SQL(vysledek, skript));
+        const QString soubor = adresar.filePath(QStringLiteral("cil.sqlite"));
+        pripoj(zdroj, soubor, QStringLiteral("cil"));
+        zdroj.proved(QStringLiteral("CREATE TABLE cil.spojeni AS ") + dotaz + QStringLiteral(" LIMIT 0"));
+        zdroj.proved(QStringLiteral("DETACH cil"));
+        Spojeni novy;
+        novy.otevri(soubor);
+        novy.proved(QString::fromUtf8(precti(skript)));
+        SadaVysledku zpet;
+        spustSQL(novy, QStringLiteral("SELECT * FROM spojeni"), zpet);
+        QStringList jmenaTabulky;
+        for (int c = 0; c < zpet.pocetPoli(); ++c)
+            jmenaTabulky << zpet.pole(c).jmeno;
+        QCOMPARE(jmenaTabulky, jedinecna);
+        QString rozdil;
+        QVERIFY2(stejneHodnoty(vysledek, zpet, rozdil), qPrintable(rozdil));
+
+        const QString csv = adresar.filePath(QStringLiteral("spojeni.csv"));
+        QVERIFY(Export_CSV(vysledek, true, '|', csv));
+        QStringList hlavicka;
+        for (const QJsonValue v : python(kCtiCsv, csv).array()[0].toArray())
+            hlavicka << v.toString();
+        QCOMPARE(hlavicka, jakJsou);
+        const QString html = adresar.filePath(QStringLiteral("spojeni.html"));
+        QVERIFY(Export_HTML(vysledek, true, html));
+        hlavicka.clear();
+        for (const QJsonValue v : python(kCtiHtml, html).object().value(QStringLiteral("radky")).toArray()[0].toArray())
+            hlavicka << v.toString();
+        QCOMPARE(hlavicka, jakJsou);
+        const QString xml = adresar.filePath(QStringLiteral("spojeni.xml"));
+        QVERIFY(Export_XML(vysledek, xml));
+        QXmlStreamReader r(precti(xml));
+        QVERIFY(r.readNextStartElement() && r.readNextStartElement());
+        QStringList prvky;
+        while (r.readNextStartElement()) {
+            prvky << r.name().toString();
+            r.skipCurrentElement();
+        }
+        QCOMPARE(prvky, jakJsou);
+    }
+
+    // Text values with line breaks in every place come back byte for byte
+    // from the script run by the sqlite3 shell's .read, which reads a script
+    // line by line (and drops a CR before a line end); the script holds no
+    // line break but its own line ends.
+    void sqlZlomyRadkuPresShell()
+    {
+        const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        QVERIFY2(!shell.isEmpty(), "the sqlite3 shell (scripts/install-deps.sh) is needed");
+        QTemporaryDir adresar;
+        Spojeni zdroj;
+        zdroj.otevri(adresar.filePath(QStringLiteral("zlomy.sqlite")));
+        zdroj.proved(QStringLiteral(
+            "CREATE TABLE z (id INTEGER, t TEXT);"
+            "INSERT INTO z VALUES (1, 'line' || char(13, 10) || 'break'), (2, 'cr' || char(13) || 'only'),"
+            " (3, 'lf' || char(10) || 'only'), (4, char(13, 10) || 'start'), (5, 'end' || char(13, 10)),"
+            " (6, char(10)), (7, char(13)), (8, 'a' || char(10, 10, 10) || 'b'), (9, char(13, 13, 10, 10)),"
+            " (10, 'it''s' || char(10) || ''''), (11, 'C:\\new' || char(10) || '\\n1 \\r'),"
+            " (12, 'a\\' || char(10) || 'b\\' || char(13)), (13, 'no break'), (14, '  ' || char(10) || '  '),"
+            " (15, replace(hex(zeroblob(1000)), '00', 'x' || char(13, 10))), (16, ''), (17, NULL),"
+            " (18, '-- ' || char(10) || ';' || char(10) || '/*');"));
+        SadaVysledku vysledek;
+        spustSQL(zdroj, QStringLiteral("SELECT * FROM z ORDER BY id"), vysledek);
+
+        const QString skript = adresar.filePath(QStringLiteral("zlomy_cil.sql"));
+        QVERIFY(Export_SQL(vysledek, skript));
+        const QByteArray obsah = precti(skript);
+        // Six lines around the records and one line per record, each
+        // ended by CR LF; no other CR or LF.
+        QCOMPARE(obsah.count("\r\n"), 6 + vysledek.pocetZaznamu());
+        QCOMPARE(obsah.count('\r'), 6 + vysledek.pocetZaznamu());
+        QCOMPARE(obsah.count('\n'), 6 + vysledek.pocetZaznamu());
+
+        const QString soubor = adresar.filePath(QStringLiteral("cil.sqlite"));
+        {
+            Spojeni novy;
+            novy.otevri(soubor);
+            novy.proved(QStringLiteral("CREATE TABLE zlomy_cil (id INTEGER, t TEXT)"));
+        }
+        QProcess p;
+        p.start(shell, {QStringLiteral("-bail"), soubor, QStringLiteral(".read '%1'").arg(skript)});
+        QVERIFY(p.waitForFinished(60000));
+        const QByteArray chyby = p.readAllStandardError();
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && chyby.isEmpty(), chyby.constData());
+
+        Spojeni novy;
+        novy.otevri(soubor);
+        SadaVysledku zpet;
+        spustSQL(novy, QStringLiteral("SELECT * FROM zlomy_cil ORDER BY id"), zpet);
+        QString rozdil;
+        QVERIFY2(stejneHodnoty(vysledek, zpet, rozdil), qPrintable(rozdil));
     }
 };
 

@@ -164,7 +164,23 @@ private slots:
         QTest::newRow("injection") << QByteArray("x'); DROP TABLE t; --") << QByteArray("'x''); DROP TABLE t; --'");
         QTest::newRow("double quote") << QByteArray("\"") << QByteArray("'\"'");
         QTest::newRow("backslash") << QByteArray("\\'") << QByteArray("'\\'''");
-        QTest::newRow("line break") << QByteArray("a\r\nb") << QByteArray("'a\r\nb'");
+        // No raw line break inside a literal.
+        QTest::newRow("CR LF") << QByteArray("a\r\nb")
+                               << QByteArray("replace(replace('a\\r\\nb', '\\r', char(13)), '\\n', char(10))");
+        QTest::newRow("LF only") << QByteArray("a\nb") << QByteArray("replace('a\\nb', '\\n', char(10))");
+        QTest::newRow("CR only") << QByteArray("a\rb") << QByteArray("replace('a\\rb', '\\r', char(13))");
+        QTest::newRow("break at both ends") << QByteArray("\nab\n")
+                                            << QByteArray("replace('\\nab\\n', '\\n', char(10))");
+        QTest::newRow("only breaks") << QByteArray("\n\n\r")
+                                     << QByteArray("replace(replace('\\n\\n\\r', '\\r', char(13)), '\\n', char(10))");
+        QTest::newRow("break and apostrophe") << QByteArray("it's\n")
+                                              << QByteArray("replace('it''s\\n', '\\n', char(10))");
+        QTest::newRow("text holds the stand-in") << QByteArray("C:\\new\n")
+                                                 << QByteArray("replace('C:\\new\\n1', '\\n1', char(10))");
+        QTest::newRow("text holds two stand-ins") << QByteArray("\\r \\r1\r")
+                                                  << QByteArray("replace('\\r \\r1\\r2', '\\r2', char(13))");
+        QTest::newRow("backslash before a break") << QByteArray("a\\\nb")
+                                                  << QByteArray("replace('a\\\\nb', '\\n', char(10))");
         QTest::newRow("comment start") << QByteArray("-- /*") << QByteArray("'-- /*'");
         QTest::newRow("semicolon") << QByteArray(";") << QByteArray("';'");
         QTest::newRow("non-ASCII") << QByteArray("Žluťoučký") << QByteArray("'Žluťoučký'");

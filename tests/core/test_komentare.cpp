@@ -1,10 +1,100 @@
+#include "app/program.h"
 #include "sql/komentare.h"
+#include "sqlite/spojeni.h"
 
 #include <QTest>
 
+namespace {
+
+// What SQLite makes of a text, statement by statement: the rows of each
+// statement (storage class and text of every value), up to the first error,
+// which ends the text with its message. Column names are left out: SQLite
+// takes an unnamed column's name from the text as written, comments included.
+QString vysledekTextu(sqlite3* db, const QString& text)
+{
+    const SqliteApi& api = sqlite::api();
+    const QByteArray utf8 = text.toUtf8();
+    const char* z = utf8.constData();
+    const char* const konec = z + utf8.size();
+    QString vysledek;
+    while (z < konec) {
+        sqlite3_stmt* s = nullptr;
+        const char* zbytek = nullptr;
+        if (api.sqlite3_prepare_v2(db, z, int(konec - z), &s, &zbytek) != SQLITE_OK) {
+            api.sqlite3_finalize(s);
+            return vysledek + QStringLiteral("error: ") + QString::fromUtf8(api.sqlite3_errmsg(db));
+        }
+        if (!s) {
+            if (zbytek <= z)
+                break;
+            z = zbytek;
+            continue;
+        }
+        vysledek += QStringLiteral("statement\n");
+        int rc;
+        while ((rc = api.sqlite3_step(s)) == SQLITE_ROW) {
+            for (int c = 0; c < api.sqlite3_column_count(s); ++c) {
+                vysledek += QString::number(api.sqlite3_column_type(s, c)) + QLatin1Char(':');
+                vysledek += QString::fromUtf8(reinterpret_cast<const char*>(api.sqlite3_column_text(s, c)));
+                vysledek += QLatin1Char('|');
+            }
+            vysledek += QLatin1Char('\n');
+        }
+        if (rc != SQLITE_DONE) {
+            vysledek += QStringLiteral("error: ") + QString::fromUtf8(api.sqlite3_errmsg(db));
+            api.sqlite3_finalize(s);
+            return vysledek;
+        }
+        api.sqlite3_finalize(s);
+        z = zbytek;
+    }
+    return vysledek;
+}
+
+// A deterministic stream of numbers for the generated texts.
+class Nahoda {
+public:
+    quint32 dalsi(quint32 mez)
+    {
+        m_stav = m_stav * 6364136223846793005ULL + 1442695040888963407ULL;
+        return quint32(m_stav >> 33) % mez;
+    }
+
+private:
+    quint64 m_stav = 20240305;
+};
+
+} // namespace
+
 class TestKomentare : public QObject {
     Q_OBJECT
+
+    Spojeni db;
+
+    // The text run as written and as cleaned gives the same rows or the same
+    // error. Returns an empty text when it does, otherwise a description.
+    QString porovnej(const QString& text)
+    {
+        QString cisty = text;
+        Odstranit_Komentare(cisty);
+        const QString jakNapsan = vysledekTextu(db.handle(), text);
+        const QString jakVycisten = vysledekTextu(db.handle(), cisty);
+        if (jakNapsan == jakVycisten)
+            return {};
+        return QStringLiteral("written:  %1\ncleaned:  %2\nruns as:  %3\ncleaned runs as:  %4")
+            .arg(QString::fromLatin1(text.toUtf8().toPercentEncoding(" ")),
+                 QString::fromLatin1(cisty.toUtf8().toPercentEncoding(" ")), jakNapsan, jakVycisten);
+    }
+
 private slots:
+    void initTestCase()
+    {
+        sqlite::nastavKnihovnu(cestaKnihovny(AdresarProgramu()));
+        db.otevri(QStringLiteral(":memory:"));
+        db.proved(QStringLiteral("CREATE TABLE t(a, b, ab); INSERT INTO t VALUES (1, 2, 3);"
+                                 "CREATE TABLE \"a--b\"(x); INSERT INTO \"a--b\" VALUES ('v');"));
+    }
+
     void odstraneni_data()
     {
         QTest::addColumn<QString>("vstup");
@@ -30,6 +120,35 @@ private slots:
         QTest::newRow("line break inside a string kept") << "SELECT 'a\nb' -- c" << "SELECT 'a\nb'";
         QTest::newRow("quote inside a block comment") << "SELECT /* it's */ '--' AS x" << "SELECT  '--' AS x";
         QTest::newRow("dashes inside a block comment") << "SELECT /* a -- b */ 1" << "SELECT  1";
+
+        // A removed block comment keeps the tokens on its sides apart.
+        QTest::newRow("block comment between two minus signs") << "SELECT 1-/**/-1" << "SELECT 1- -1";
+        QTest::newRow("block comment inside a word") << "SELECT a/*x*/b FROM t" << "SELECT a b FROM t";
+        QTest::newRow("block comment after a keyword") << "SELECT/**/1" << "SELECT 1";
+        QTest::newRow("blank on the left only") << "SELECT /**/1" << "SELECT 1";
+        QTest::newRow("blank on the right only") << "SELECT/**/ 1" << "SELECT 1";
+        QTest::newRow("two comments in a row") << "SELECT/**//**/1" << "SELECT 1";
+        QTest::newRow("tab and form feed are blanks") << "SELECT\t/**/1/**/\f" << "SELECT\t1";
+        QTest::newRow("block comment at the start") << "/* a */SELECT 1" << "SELECT 1";
+
+        // A line comment ends at LF only.
+        QTest::newRow("lone CR does not end a line comment") << "SELECT 1 -- c\r, 2" << "SELECT 1";
+        QTest::newRow("lone CR inside, LF ends") << "SELECT 1 -- c\r, 2\n, 3" << "SELECT 1 \r\n, 3";
+        QTest::newRow("CR LF ends a line comment") << "SELECT 1 -- c\r\n, 2" << "SELECT 1 \r\n, 2";
+        QTest::newRow("lone CR elsewhere becomes CR LF") << "SELECT 1\r, 2 -- c" << "SELECT 1\r\n, 2";
+
+        // An unclosed block comment stays a comment.
+        QTest::newRow("unclosed block of blanks keeps one") << "SELECT 1 /* " << "SELECT 1 /* ";
+        QTest::newRow("unclosed block of line breaks keeps one blank") << "SELECT 1 /*\r\n\t" << "SELECT 1 /* ";
+        QTest::newRow("bare unclosed opener stays bare") << "SELECT 1 /*" << "SELECT 1 /*";
+        QTest::newRow("unclosed block with text trimmed") << "SELECT 1 /* a  \n" << "SELECT 1 /* a";
+        QTest::newRow("unclosed block after a cut line") << "SELECT 1 -- x\n/* a\nb" << "SELECT 1 \r\n/* a\r\nb";
+        QTest::newRow("star slash right behind the opener") << "SELECT 1 /*/ 2" << "SELECT 1 /*/ 2";
+
+        QTest::newRow("NUL is an ordinary character") << QStringLiteral("SELECT 1%1 2 -- x").arg(QChar(0))
+                                                     << QStringLiteral("SELECT 1%1 2").arg(QChar(0));
+        QTest::newRow("NUL inside a block comment") << QStringLiteral("SELECT /*%1*/1").arg(QChar(0))
+                                                    << "SELECT 1";
     }
     void odstraneni()
     {
@@ -38,7 +157,118 @@ private slots:
         Odstranit_Komentare(vstup);
         QCOMPARE(vstup, vystup);
     }
+
+    // SQLite understands comments itself: a text must run the same as written
+    // and as cleaned.
+    void stejnyBeh_data()
+    {
+        QTest::addColumn<QString>("text");
+        const char* const texty[] = {
+            "SELECT 1-/**/-1",
+            "SELECT -/**/-1",
+            "SELECT a/*x*/b FROM t",
+            "SELECT a/**/, b FROM t",
+            "SELECT/**/1",
+            "SELECT/**/*/**/FROM/**/t",
+            "SELECT 2/**//3",
+            "SELECT 2//**/*3",
+            "SELECT 1/*x*/",
+            "SELECT 1 /* a */ /* b */ + /* c */ 2",
+            "/* a */SELECT 1",
+            "--x\nSELECT 1",
+            "SELECT 1 -- c\r, 2",
+            "SELECT 1 -- c\r\n, 2",
+            "SELECT 1 -- c\r, 2\n, 3",
+            "SELECT 1--\r--\n+1",
+            "SELECT 1/**/--x\n+1",
+            "SELECT 1 -- a /* b\n*/ 2",
+            "SELECT /* -- */ 1",
+            "SELECT 1 /* ",
+            "SELECT 1 /* \r\n",
+            "SELECT 1 /*\t",
+            "SELECT 1 /*",
+            "SELECT 1 /* a",
+            "SELECT 1 /*/ 2 */ + 1",
+            "SELECT 1 */ 2",
+            "SELECT 1; /* unclosed",
+            "SELECT 1; /* ",
+            "SELECT 1; /*",
+            "SELECT 1;/* a */SELECT 2",
+            "SELECT 1 /* ; */, 2",
+            "SELECT 1; -- ; SELECT 2\nSELECT 3",
+            "SELECT 1; -- ; SELECT 2\rSELECT 3",
+            "SELECT '--' AS x",
+            "SELECT '/*', '*/'",
+            "SELECT 'a' /* it's */ || 'b'",
+            "SELECT 'a\n' -- x",
+            "SELECT 'a\r\nb' || 'c' -- c",
+            "SELECT x FROM \"a--b\"",
+            "SELECT x FROM [a--b] -- c",
+            "SELECT x FROM `a--b`/**/WHERE/**/x='v'",
+            "SELECT 1 AS [x/*y]",
+            "SELECT 1e/**/5",
+            "SELECT 1 --",
+            "SELECT 1 -",
+            "SELECT 1 --\r",
+            "SELECT 1 /**/",
+            "\r\n/* a */\r\nSELECT 1\r\n-- x\r\n",
+            "SELECT 1\f/**/+1",
+            "SELECT 1\t/**/\t+1",
+            "SELECT ab FROM t WHERE a=1/**/AND/**/b=2",
+            "SELECT a FROM t WHERE a IN(1/**/,/**/2)",
+        };
+        for (const char* t : texty)
+            QTest::newRow(QByteArray(t).replace('\r', "\\r").replace('\n', "\\n").replace('\t', "\\t")
+                              .replace('\f', "\\f").constData())
+                << QString::fromUtf8(t);
+    }
+    void stejnyBeh()
+    {
+        QFETCH(QString, text);
+        const QString rozdil = porovnej(text);
+        QVERIFY2(rozdil.isEmpty(), qPrintable(rozdil));
+    }
+
+    // Statements with comment markers, line breaks and the characters that
+    // make them put in at every place, one at a time and several at once.
+    void stejnyBehVygenerovany()
+    {
+        const QStringList zaklady = {
+            QStringLiteral("SELECT 1-1"),         QStringLiteral("SELECT a,b FROM t"),
+            QStringLiteral("SELECT ab FROM t"),   QStringLiteral("SELECT 'x'||'y'"),
+            QStringLiteral("SELECT 2/1*3"),       QStringLiteral("SELECT 1;SELECT 2"),
+            QStringLiteral("SELECT \"a\" FROM t"), QStringLiteral("SELECT [b]-a FROM t"),
+        };
+        const QStringList kusy = {
+            QStringLiteral("/**/"), QStringLiteral("/* x */"), QStringLiteral("/*"),  QStringLiteral("*/"),
+            QStringLiteral("--"),   QStringLiteral("--x\n"),   QStringLiteral("--x\r"), QStringLiteral("--x\r\n"),
+            QStringLiteral("\n"),   QStringLiteral("\r"),      QStringLiteral(" "),   QStringLiteral("-"),
+            QStringLiteral("/"),    QStringLiteral("*"),
+        };
+        QStringList texty;
+        for (const QString& z : zaklady)
+            for (qsizetype misto = 0; misto <= z.size(); ++misto)
+                for (const QString& k : kusy)
+                    texty << QString(z).insert(misto, k);
+        Nahoda nahoda;
+        for (int i = 0; i < 40000; ++i) {
+            QString t = zaklady[nahoda.dalsi(quint32(zaklady.size()))];
+            const int pocet = 2 + int(nahoda.dalsi(3));
+            for (int j = 0; j < pocet; ++j)
+                t.insert(nahoda.dalsi(quint32(t.size() + 1)), kusy[nahoda.dalsi(quint32(kusy.size()))]);
+            texty << t;
+        }
+        int rozdilnych = 0;
+        QString prvni;
+        for (const QString& t : std::as_const(texty)) {
+            const QString rozdil = porovnej(t);
+            if (!rozdil.isEmpty() && rozdilnych++ == 0)
+                prvni = rozdil;
+        }
+        QVERIFY2(rozdilnych == 0, qPrintable(QStringLiteral("%1 of %2 texts run differently; the first:\n%3")
+                                                  .arg(rozdilnych).arg(texty.size()).arg(prvni)));
+    }
 };
 
-QTEST_APPLESS_MAIN(TestKomentare)
+QTEST_GUILESS_MAIN(TestKomentare)
 #include "test_komentare.moc"

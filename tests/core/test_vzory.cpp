@@ -1,15 +1,50 @@
 #include "app/program.h"
 #include "app/udaje_programu.h"
 #include "sql/vzory.h"
+#include "sqlite/spojeni.h"
+#include "text/text_helpers.h"
 
 #include <QDir>
 #include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
 
+namespace {
+
+// The text is one statement that SQLite prepares, with nothing behind it.
+// Gives the table of the first result column when there is one.
+bool jedenPrikaz(sqlite3* db, const QString& text, QString& tabulka, QString& chyba)
+{
+    const SqliteApi& api = sqlite::api();
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_stmt* s = nullptr;
+    const char* zbytek = nullptr;
+    const int rc = api.sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &s, &zbytek);
+    Prikaz vlastnik(db, s);
+    if (rc != SQLITE_OK || !s) {
+        chyba = QString::fromUtf8(api.sqlite3_errmsg(db));
+        return false;
+    }
+    const QString zbytekTextu = QString::fromUtf8(zbytek, utf8.constData() + utf8.size() - zbytek);
+    if (!orizni(zbytekTextu).isEmpty()) {
+        chyba = QStringLiteral("more behind the statement: ") + zbytekTextu;
+        return false;
+    }
+    const char* t = api.sqlite3_column_count(s) > 0 ? api.sqlite3_column_table_name(s, 0) : nullptr;
+    tabulka = t ? QString::fromUtf8(t) : QString();
+    return true;
+}
+
+} // namespace
+
 class TestVzory : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        sqlite::nastavKnihovnu(cestaKnihovny(AdresarProgramu()));
+    }
+
     void vzory_data()
     {
         QTest::addColumn<int>("znacka");
@@ -77,12 +112,19 @@ private slots:
                                               << "ALTER TABLE zakaznici \r\nRENAME TO new_zakaznici;";
         QTest::newRow("no table chosen") << 0 << "" << "SELECT * FROM tabulka1";
         QTest::newRow("only blanks and control characters") << 18 << " \t\r\n\x01 " << "DROP TABLE tabulka1;";
-        QTest::newRow("name trimmed") << 14 << "\t zakaznici \r\n" << "DELETE FROM zakaznici WHERE id = 1;";
+        QTest::newRow("blanks at the ends kept, quoted") << 14 << "\t zakaznici \r\n"
+                                                         << "DELETE FROM \"\t zakaznici \r\n\" WHERE id = 1;";
         QTest::newRow("no-break space is not trimmed") << 18 << QStringLiteral("\u00A0zakaznici")
                                                        << QStringLiteral("DROP TABLE \u00A0zakaznici;");
-        QTest::newRow("inner blank kept, no quotes") << 4 << "moje tabulka"
-                                                     << "SELECT * FROM moje tabulka LIMIT 10;";
-        QTest::newRow("quote kept as it is") << 18 << "a\"b" << "DROP TABLE a\"b;";
+        QTest::newRow("inner blank, quoted") << 4 << "moje tabulka" << "SELECT * FROM \"moje tabulka\" LIMIT 10;";
+        QTest::newRow("double quote doubled") << 18 << "a\"b" << "DROP TABLE \"a\"\"b\";";
+        QTest::newRow("keyword quoted") << 0 << "order" << "SELECT * FROM \"order\"";
+        QTest::newRow("keyword in a longer word is plain")
+            << 17 << "Order" << "ALTER TABLE \"Order\" \r\nRENAME TO new_Order;";
+        QTest::newRow("longer word with a blank quoted whole")
+            << 17 << "my table" << "ALTER TABLE \"my table\" \r\nRENAME TO \"new_my table\";";
+        QTest::newRow("second statement in the name") << 18 << "x; DROP TABLE y" << "DROP TABLE \"x; DROP TABLE y\";";
+        QTest::newRow("leading digit") << 17 << "2024" << "ALTER TABLE \"2024\" \r\nRENAME TO new_2024;";
         QTest::newRow("name holding tabulka1 is not replaced again")
             << 17 << "tabulka1_old" << "ALTER TABLE tabulka1_old \r\nRENAME TO new_tabulka1_old;";
         QTest::newRow("Czech letters") << 0 << QStringLiteral("zákazníci") << QStringLiteral("SELECT * FROM zákazníci");
@@ -98,6 +140,40 @@ private slots:
         QFETCH(QString, tabulka);
         QFETCH(QString, text);
         QCOMPARE(Vyplneny_Vzor(znacka, tabulka), text);
+    }
+
+    // Every template that SQLite prepares with a plain table name stays one
+    // statement of that table whatever the table is called.
+    void jedenPrikazSKazdymJmenem_data()
+    {
+        QTest::addColumn<QString>("tabulka");
+        for (const char* jmeno : {"order", "Select", "key", "my table", " t", "t ", "a;b", "x; DROP TABLE y",
+                                  "1abc", "2024", "a\"b", "a'b", "a--b", "a/*b", "a]b", "[x]", "a.b", "a$b",
+                                  "line\nbreak", "zákazníci", "Ωmega", "tabulka1_old", "zakaznici"})
+            QTest::newRow(jmeno) << QString::fromUtf8(jmeno);
+    }
+    void jedenPrikazSKazdymJmenem()
+    {
+        QFETCH(QString, tabulka);
+        const QString sloupce = QStringLiteral(" (id INTEGER PRIMARY KEY, value, pole, column1, column2, Datum)");
+        Spojeni d;
+        d.otevri(QStringLiteral(":memory:"));
+        d.proved(QStringLiteral("CREATE TABLE prosta") + sloupce);
+        d.proved(QStringLiteral("CREATE TABLE ") + uvozIdentifikator(tabulka) + sloupce);
+        int overeno = 0;
+        for (int i = 0; i < kPocetVzoru; ++i) {
+            QString tab;
+            QString chyba;
+            if (!Text_Vzoru(i).contains(QLatin1String("tabulka1"))
+                || !jedenPrikaz(d.handle(), Vyplneny_Vzor(i, QStringLiteral("prosta")), tab, chyba))
+                continue; // a sample that is not SQL as it stands ("8 .. x", "value1, ...")
+            const QString text = Vyplneny_Vzor(i, tabulka);
+            QVERIFY2(jedenPrikaz(d.handle(), text, tab, chyba), qPrintable(text + QStringLiteral("\n") + chyba));
+            if (!tab.isEmpty())
+                QCOMPARE(tab, tabulka);
+            ++overeno;
+        }
+        QCOMPARE(overeno, 14);
     }
 
     void velikostPismen_data()

@@ -136,6 +136,11 @@ private slots:
         QTest::newRow("behind Czech text, Czech table")
             << 0 << 0 << QStringList{QStringLiteral("zákazníci")} << 0 << QStringLiteral("-- čeština\n") << 11
             << QStringLiteral("-- čeština\nSELECT * FROM zákazníci");
+        QTest::newRow("table name with a blank quoted")
+            << 0 << 17 << QStringList{"my table"} << 0 << "" << 0
+            << "ALTER TABLE \"my table\" \r\nRENAME TO \"new_my table\";";
+        QTest::newRow("table name holding a statement stays one name")
+            << 1 << 18 << QStringList{"a", "x; DROP TABLE y"} << 1 << "" << 0 << "DROP TABLE \"x; DROP TABLE y\";";
         QTest::newRow("template without tabulka1 unchanged")
             << 0 << 10 << QStringList{"zakaznici"} << 0 << "" << 0 << Text_Vzoru(10);
         QTest::newRow("no line break added")

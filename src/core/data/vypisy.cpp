@@ -1,6 +1,7 @@
 #include "data/vypisy.h"
 
 #include "data/hodnota.h"
+#include "data/pruchod.h"
 #include "text/text_helpers.h"
 
 #include <charconv>
@@ -15,18 +16,6 @@ bool platnySloupec(const SadaVysledku& sada, int sloupec)
 {
     return sada.otevrena() && sloupec >= 0 && sloupec < sada.pocetPoli();
 }
-
-// Resumes the set's notifications on every way out.
-class Pozastaveni {
-public:
-    explicit Pozastaveni(SadaVysledku& sada) : m_sada(sada) { m_sada.pozastav(); }
-    ~Pozastaveni() { m_sada.obnov(); }
-    Pozastaveni(const Pozastaveni&) = delete;
-    Pozastaveni& operator=(const Pozastaveni&) = delete;
-
-private:
-    SadaVysledku& m_sada;
-};
 
 // ------------------------------------------------------------------ numbers
 
@@ -227,13 +216,10 @@ QString vypisSloupce(SadaVysledku& sada, int sloupec, const QLocale& mistni)
     if (!platnySloupec(sada, sloupec))
         return {};
     QString text;
-    const Pozastaveni pozastaveni(sada);
-    sada.prvni();
-    while (!sada.eof()) {
-        text += textHodnoty(sada, sada.cisloZaznamu() - 1, sloupec, mistni);
+    projdiZaznamy(sada, {}, [&](qint64 radek) {
+        text += textHodnoty(sada, radek, sloupec, mistni);
         text += kCrLf;
-        sada.dalsi();
-    }
+    });
     return text;
 }
 

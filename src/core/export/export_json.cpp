@@ -3,6 +3,7 @@
 #include "data/hodnota.h"
 #include "export/cisla.h"
 #include "export/utf8.h"
+#include "sql/identifikatory.h"
 #include "text/text_helpers.h"
 
 #include <array>
@@ -85,10 +86,16 @@ bool Export_JSON(SadaVysledku& sada, const QString& soubor, const PrubehExportu&
     const int poli = sada.pocetPoli();
     // Per field: what comes before its value ("," after the previous member,
     // the line break, the indentation and the quoted name) and the kind of value.
+    // Member names unique within an object, by the rule SQLite names the
+    // columns of CREATE TABLE … AS SELECT (the second "id" is "id:1").
+    QStringList jmena;
+    for (int c = 0; c < poli; ++c)
+        jmena.append(orizni(sada.pole(c).jmeno));
+    jmena = jedinecnaJmena(jmena);
     std::vector<QByteArray> uvody;
     std::vector<bool> ciselne;
     for (int c = 0; c < poli; ++c) {
-        const QByteArray jmeno = orizni(sada.pole(c).jmeno).toUtf8();
+        const QByteArray jmeno = jmena[c].toUtf8();
         uvody.push_back(doBajtu([&](ZapisovacBajtu& w) {
             w.pridej(c > 0 ? ",\r\n    " : "\r\n    ");
             jsonRetezec(w, jmeno);

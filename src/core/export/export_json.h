@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/pruchod.h"
+#include "data/pruchod.h"
 #include "export/zapisovac.h"
 
 #include <QByteArrayView>
@@ -12,7 +12,8 @@
 void jsonRetezec(ZapisovacBajtu& w, QByteArrayView text);
 
 // Writes the result set as a JSON array with one object per record and one
-// member per field. A NULL is null; a value of a numeric field type that is
+// member per field, named after the field (trimmed; a name that an earlier
+// field has already is made unique as by jedinecnaJmena). A NULL is null; a value of a numeric field type that is
 // stored as a number is a JSON number (REAL values in the shortest form that
 // reads back as the same double, an infinite one as null); everything else
 // is a string of its value text. Returns false when the progress callback

@@ -4,45 +4,14 @@
 #include "export/cisla.h"
 #include "export/typy_exportu.h"
 #include "export/utf8.h"
+#include "sql/identifikatory.h"
 #include "sqlite/spojeni.h"
 
-#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-// SQLite's keywords (sqlite3_keyword_name), which a table name must not be
-// without quotes.
-const QSet<QString>& klicovaSlova()
-{
-    static const QSet<QString> slova = [] {
-        const char* const seznam[] = {
-            "ABORT", "ACTION", "ADD", "AFTER", "ALL", "ALTER", "ALWAYS", "ANALYZE", "AND", "AS",
-            "ASC", "ATTACH", "AUTOINCREMENT", "BEFORE", "BEGIN", "BETWEEN", "BY", "CASCADE", "CASE",
-            "CAST", "CHECK", "COLLATE", "COLUMN", "COMMIT", "CONFLICT", "CONSTRAINT", "CREATE",
-            "CROSS", "CURRENT", "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP", "DATABASE",
-            "DEFAULT", "DEFERRABLE", "DEFERRED", "DELETE", "DESC", "DETACH", "DISTINCT", "DO",
-            "DROP", "EACH", "ELSE", "END", "ESCAPE", "EXCEPT", "EXCLUDE", "EXCLUSIVE", "EXISTS",
-            "EXPLAIN", "FAIL", "FILTER", "FIRST", "FOLLOWING", "FOR", "FOREIGN", "FROM", "FULL",
-            "GENERATED", "GLOB", "GROUP", "GROUPS", "HAVING", "IF", "IGNORE", "IMMEDIATE", "IN",
-            "INDEX", "INDEXED", "INITIALLY", "INNER", "INSERT", "INSTEAD", "INTERSECT", "INTO", "IS",
-            "ISNULL", "JOIN", "KEY", "LAST", "LEFT", "LIKE", "LIMIT", "MATCH", "MATERIALIZED",
-            "NATURAL", "NO", "NOT", "NOTHING", "NOTNULL", "NULL", "NULLS", "OF", "OFFSET", "ON",
-            "OR", "ORDER", "OTHERS", "OUTER", "OVER", "PARTITION", "PLAN", "PRAGMA", "PRECEDING",
-            "PRIMARY", "QUERY", "RAISE", "RANGE", "RECURSIVE", "REFERENCES", "REGEXP", "REINDEX",
-            "RELEASE", "RENAME", "REPLACE", "RESTRICT", "RETURNING", "RIGHT", "ROLLBACK", "ROW",
-            "ROWS", "SAVEPOINT", "SELECT", "SET", "TABLE", "TEMP", "TEMPORARY", "THEN", "TIES", "TO",
-            "TRANSACTION", "TRIGGER", "UNBOUNDED", "UNION", "UNIQUE", "UPDATE", "USING", "VACUUM",
-            "VALUES", "VIEW", "VIRTUAL", "WHEN", "WHERE", "WINDOW", "WITH", "WITHOUT"};
-        QSet<QString> s;
-        for (const char* slovo : seznam)
-            s.insert(QLatin1String(slovo));
-        return s;
-    }();
-    return slova;
-}
 
 void hodnotaSql(ZapisovacBajtu& w, const SadaVysledku& sada, qint64 radek, int sloupec, TypPole typ)
 {
@@ -116,6 +85,19 @@ bool doLiteralu(QByteArrayView text)
     return true;
 }
 
+// A stand-in for a line break inside a literal: a backslash and the letter
+// (\n, \r), then a number when the text itself holds that already (\n1,
+// \n2, …). Having one backslash only, at its start, it cannot turn up across
+// the edges of the text around it.
+QByteArray zastupce(QByteArrayView text, char pismeno)
+{
+    const QByteArray zaklad = QByteArray("\\") + pismeno;
+    QByteArray z = zaklad;
+    for (int k = 1; text.contains(z); ++k)
+        z = zaklad + QByteArray::number(k);
+    return z;
+}
+
 } // namespace
 
 void sqlRetezec(ZapisovacBajtu& w, QByteArrayView text)
@@ -126,20 +108,46 @@ void sqlRetezec(ZapisovacBajtu& w, QByteArrayView text)
         w.pridej(" AS TEXT)");
         return;
     }
+    // Line breaks never stand in the literal itself, so that no tool that
+    // reads the script line by line (or converts its line ends) can change
+    // them; the literal holds stand-ins that replace() turns back.
+    const bool cr = text.contains('\r');
+    const bool lf = text.contains('\n');
+    const QByteArray zaCr = cr ? zastupce(text, 'r') : QByteArray();
+    const QByteArray zaLf = lf ? zastupce(text, 'n') : QByteArray();
+    if (lf)
+        w.pridej("replace(");
+    if (cr)
+        w.pridej("replace(");
     w.pridej('\'');
     const char* p = text.data();
     const char* const konec = p + text.size();
+    const auto zvlastni = [cr, lf](char c) { return c == '\'' || (cr && c == '\r') || (lf && c == '\n'); };
     while (p < konec) {
-        const char* apostrof = static_cast<const char*>(std::memchr(p, '\'', size_t(konec - p)));
-        if (!apostrof) {
-            w.pridej(QByteArrayView(p, konec - p));
+        const char* z = cr || lf ? std::find_if(p, konec, zvlastni)
+                                 : static_cast<const char*>(std::memchr(p, '\'', size_t(konec - p)));
+        if (!z)
+            z = konec;
+        w.pridej(QByteArrayView(p, z - p));
+        if (z == konec)
             break;
-        }
-        w.pridej(QByteArrayView(p, apostrof - p + 1));
-        w.pridej('\'');
-        p = apostrof + 1;
+        if (*z == '\'')
+            w.pridej("''");
+        else
+            w.pridej(*z == '\r' ? zaCr : zaLf);
+        p = z + 1;
     }
     w.pridej('\'');
+    if (cr) {
+        w.pridej(", '");
+        w.pridej(zaCr);
+        w.pridej("', char(13))");
+    }
+    if (lf) {
+        w.pridej(", '");
+        w.pridej(zaLf);
+        w.pridej("', char(10))");
+    }
 }
 
 void sqlBlob(ZapisovacBajtu& w, QByteArrayView bajty)
@@ -156,37 +164,29 @@ void sqlBlob(ZapisovacBajtu& w, QByteArrayView bajty)
     w.pridej('\'');
 }
 
-bool jeProsteJmenoSql(const QString& jmeno)
-{
-    if (jmeno.isEmpty())
-        return false;
-    for (qsizetype i = 0; i < jmeno.size(); ++i) {
-        const char16_t z = jmeno[i].unicode();
-        const bool pismeno = (z >= u'a' && z <= u'z') || (z >= u'A' && z <= u'Z') || z == u'_' || z >= 0x80;
-        const bool cislice = z >= u'0' && z <= u'9';
-        if (!pismeno && !(cislice && i > 0))
-            return false;
-    }
-    return !klicovaSlova().contains(jmeno.toUpper());
-}
-
 QString jmenoTabulkySql(const QString& soubor)
 {
     QString jmeno = jmenoBezPripony(soubor);
     for (QChar& z : jmeno)
         if (z == QLatin1Char(' ') || z == QLatin1Char('.') || z == QLatin1Char(','))
             z = QLatin1Char('_');
-    return jeProsteJmenoSql(jmeno) ? jmeno : uvozIdentifikator(jmeno);
+    return jmenoProSql(jmeno);
 }
 
 bool Export_SQL(SadaVysledku& sada, const QString& soubor, const PrubehExportu& prubeh)
 {
     const int poli = sada.pocetPoli();
+    // Names made unique as CREATE TABLE … AS SELECT makes them, so that the
+    // script fits a table made from the same query.
+    QStringList jmena;
+    for (int c = 0; c < poli; ++c)
+        jmena.append(sada.pole(c).jmeno);
+    jmena = jedinecnaJmena(jmena);
     QString hlava = QStringLiteral("INSERT INTO ") + jmenoTabulkySql(soubor) + QStringLiteral(" (");
     for (int c = 0; c < poli; ++c) {
         if (c > 0)
             hlava += QStringLiteral(", ");
-        hlava += uvozIdentifikator(sada.pole(c).jmeno);
+        hlava += uvozIdentifikator(jmena[c]);
     }
     hlava += QStringLiteral(") VALUES \r\n");
     const QByteArray hlavaUtf8 = hlava.toUtf8();

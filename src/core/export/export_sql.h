@@ -1,24 +1,23 @@
 #pragma once
 
-#include "export/pruchod.h"
+#include "data/pruchod.h"
 #include "export/zapisovac.h"
 
 #include <QByteArrayView>
 #include <QString>
 
 // An SQL string literal: the text between apostrophes, inner apostrophes
-// doubled. A text that a literal of a UTF-8 script cannot hold (one with a NUL
-// byte, or bytes that are not UTF-8) is written as CAST(X'…' AS TEXT), which
-// gives back the same bytes.
+// doubled. Line breaks never stand inside a literal: the literal holds a
+// stand-in for CR and for LF that replace() turns back, as the sqlite3 shell
+// writes them: replace(replace('a\r\nb', '\r', char(13)), '\n', char(10)),
+// the stand-in being a backslash and a letter (with a number behind when the
+// text holds that pair itself). A text that a literal of a UTF-8 script cannot
+// hold (one with a NUL byte, or bytes that are not UTF-8) is written as
+// CAST(X'…' AS TEXT), which gives back the same bytes.
 void sqlRetezec(ZapisovacBajtu& w, QByteArrayView text);
 
 // An SQL blob literal: X'…' with two upper-case hexadecimal digits per byte.
 void sqlBlob(ZapisovacBajtu& w, QByteArrayView bajty);
-
-// A name that SQLite reads as an identifier without quotes: ASCII letters,
-// digits, "_" and non-ASCII characters, not starting with a digit, and not one
-// of SQLite's keywords.
-bool jeProsteJmenoSql(const QString& jmeno);
 
 // The target table of a script: the file's name without folder and
 // extension, every space, "." and "," replaced by "_"; quoted as an
@@ -31,10 +30,12 @@ QString jmenoTabulkySql(const QString& soubor);
 inline constexpr qint64 kRadkuVPrikazu = 1000;
 
 // Writes the result set as an SQL script: INSERT statements inside one
-// transaction. NULL and ftAutoInc are null; a value of a numeric field type
-// stored as a number is written unquoted (REAL values with round-trip
-// precision, an infinite one as 9e999 or -9e999); a blob is an X'…' literal;
-// everything else is the string literal of its value text. Returns false when
-// the progress callback cancelled (nothing is then written); throws Chyba on
+// transaction, naming the columns made unique as by jedinecnaJmena (the
+// names of a table made by CREATE TABLE … AS SELECT from the same query).
+// NULL and ftAutoInc are null; a value of a numeric field type stored as a
+// number is written unquoted (REAL values with round-trip precision, an
+// infinite one as 9e999 or -9e999); a blob is an X'…' literal; everything
+// else is the string literal of its value text. Returns false when the
+// progress callback cancelled (nothing is then written); throws Chyba on
 // failure. In both cases an existing file stays as it was.
 bool Export_SQL(SadaVysledku& sada, const QString& soubor, const PrubehExportu& prubeh = {});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/pruchod.h"
+#include "data/pruchod.h"
 #include "export/zapisovac.h"
 
 #include <QByteArrayView>

@@ -1,8 +1,20 @@
 #include "sql/komentare.h"
 
-#include "text/text_helpers.h"
-
 namespace {
+
+enum class Druh {
+    Znak,       // any other character
+    Uvozovky,   // '…', "…", `…` or […], to its end or to the end of the text
+    Radkovy,    // "--" up to the next LF (not included) or the end of the text
+    Blokovy,    // "/*" up to and including the first "*/" behind it
+    Neuzavreny, // "/*" without a "*/" behind it, to the end of the text
+    KonecRadku, // CR LF, CR or LF
+};
+
+struct Usek {
+    Druh druh;
+    qsizetype konec; // index just behind the stretch
+};
 
 QChar konecUvozovek(QChar c)
 {
@@ -15,122 +27,134 @@ QChar konecUvozovek(QChar c)
     }
 }
 
-// Copies a quoted stretch starting at text[i] (the opening character) and
-// returns the index just behind it. Doubled closing characters stay inside.
-qsizetype zkopirujUvozovky(const QString& text, qsizetype i, QString& vystup)
-{
-    const QChar konec = konecUvozovek(text.at(i));
-    const bool zdvojeni = konec != QLatin1Char(']');
-    vystup.append(text.at(i++));
-    while (i < text.size()) {
-        const QChar c = text.at(i);
-        vystup.append(c);
-        ++i;
-        if (c == konec) {
-            if (zdvojeni && i < text.size() && text.at(i) == konec) {
-                vystup.append(text.at(i++));
-                continue;
-            }
-            break;
-        }
-    }
-    return i;
-}
-
 bool zacina(const QString& text, qsizetype i, char a, char b)
 {
     return i + 1 < text.size() && text.at(i) == QLatin1Char(a) && text.at(i + 1) == QLatin1Char(b);
 }
 
-// Pass 1: line comments. Block comments and quotes are copied whole.
-QString bezRadkovychKomentaru(const QString& text)
+// The stretch of text that begins at index i, read the way SQLite reads it:
+// nothing inside quotes is a comment, a line comment ends only at LF, a block
+// comment at the first "*/" behind its "/*".
+Usek usek(const QString& text, qsizetype i)
 {
-    QString vystup;        // line breaks as they were
-    QString vystupCrLf;    // line breaks outside quotes as CR LF
-    vystup.reserve(text.size());
-    bool oriznuto = false;
-    qsizetype i = 0;
     const qsizetype n = text.size();
-    auto pripoj = [&](const QString& kus) {
-        vystup.append(kus);
-        vystupCrLf.append(kus);
-    };
-    while (i < n) {
-        const QChar c = text.at(i);
-        if (zacina(text, i, '-', '-')) {
-            oriznuto = true;
-            while (i < n && text.at(i) != QLatin1Char('\r') && text.at(i) != QLatin1Char('\n'))
-                ++i;
-        } else if (zacina(text, i, '/', '*')) {
-            const qsizetype konec = text.indexOf(QLatin1String("*/"), i + 2);
-            const qsizetype za = konec < 0 ? n : konec + 2;
-            // Line breaks inside the comment are normalised like any other.
-            qsizetype j = i;
-            QString kus;
-            QString kusCrLf;
-            while (j < za) {
-                const QChar d = text.at(j);
-                if (d == QLatin1Char('\r') || d == QLatin1Char('\n')) {
-                    const bool dvojice = d == QLatin1Char('\r') && j + 1 < za && text.at(j + 1) == QLatin1Char('\n');
-                    kus.append(text.mid(j, dvojice ? 2 : 1));
-                    kusCrLf.append(QLatin1String("\r\n"));
-                    j += dvojice ? 2 : 1;
-                } else {
-                    kus.append(d);
-                    kusCrLf.append(d);
-                    ++j;
-                }
-            }
-            vystup.append(kus);
-            vystupCrLf.append(kusCrLf);
-            i = za;
-        } else if (!konecUvozovek(c).isNull()) {
-            QString kus;
-            i = zkopirujUvozovky(text, i, kus);
-            pripoj(kus);
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            const bool dvojice = c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n');
-            vystup.append(text.mid(i, dvojice ? 2 : 1));
-            vystupCrLf.append(QLatin1String("\r\n"));
-            i += dvojice ? 2 : 1;
-        } else {
-            vystup.append(c);
-            vystupCrLf.append(c);
-            ++i;
-        }
+    const QChar c = text.at(i);
+    if (zacina(text, i, '-', '-')) {
+        const qsizetype lf = text.indexOf(QLatin1Char('\n'), i + 2);
+        return {Druh::Radkovy, lf < 0 ? n : lf};
     }
-    return oriznuto ? vystupCrLf : vystup;
+    if (zacina(text, i, '/', '*')) {
+        const qsizetype konec = text.indexOf(QLatin1String("*/"), i + 2);
+        return konec < 0 ? Usek{Druh::Neuzavreny, n} : Usek{Druh::Blokovy, konec + 2};
+    }
+    const QChar uzavira = konecUvozovek(c);
+    if (!uzavira.isNull()) {
+        // Doubled closing characters stay inside (not in brackets).
+        const bool zdvojeni = uzavira != QLatin1Char(']');
+        qsizetype j = i + 1;
+        while (j < n) {
+            if (text.at(j++) != uzavira)
+                continue;
+            if (zdvojeni && j < n && text.at(j) == uzavira) {
+                ++j;
+                continue;
+            }
+            break;
+        }
+        return {Druh::Uvozovky, j};
+    }
+    if (c == QLatin1Char('\r'))
+        return {Druh::KonecRadku, i + 1 < n && text.at(i + 1) == QLatin1Char('\n') ? i + 2 : i + 1};
+    if (c == QLatin1Char('\n'))
+        return {Druh::KonecRadku, i + 1};
+    return {Druh::Znak, i + 1};
 }
 
-// Pass 2: block comments, each "/*" up to the first "*/" behind it.
-QString bezBlokovychKomentaru(const QString& text)
+// The characters that SQLite skips between tokens.
+bool jeMezera(QChar c)
 {
-    QString vystup;
-    vystup.reserve(text.size());
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        const QChar c = text.at(i);
-        if (zacina(text, i, '/', '*')) {
-            const qsizetype konec = text.indexOf(QLatin1String("*/"), i + 2);
-            if (konec < 0) {
-                vystup.append(QStringView(text).mid(i));
-                break;
-            }
-            i = konec + 2;
-        } else if (!konecUvozovek(c).isNull()) {
-            i = zkopirujUvozovky(text, i, vystup);
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\f')
+        || c == QLatin1Char('\r');
+}
+
+bool maRadkovyKomentar(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const Usek u = usek(text, i);
+        if (u.druh == Druh::Radkovy)
+            return true;
+        i = u.konec;
+    }
+    return false;
+}
+
+// Appends text[od, do) with every line break in it as CR LF.
+void pripojSCrLf(QString& vystup, const QString& text, qsizetype od, qsizetype konec)
+{
+    for (qsizetype j = od; j < konec;) {
+        const QChar d = text.at(j);
+        if (d == QLatin1Char('\r') || d == QLatin1Char('\n')) {
+            vystup.append(QLatin1String("\r\n"));
+            j += d == QLatin1Char('\r') && j + 1 < konec && text.at(j + 1) == QLatin1Char('\n') ? 2 : 1;
         } else {
-            vystup.append(c);
-            ++i;
+            vystup.append(d);
+            ++j;
         }
     }
-    return vystup;
 }
 
 } // namespace
 
 void Odstranit_Komentare(QString& text)
 {
-    text = orizni(bezBlokovychKomentaru(bezRadkovychKomentaru(text)));
+    const bool crLf = maRadkovyKomentar(text);
+    const qsizetype n = text.size();
+    QString vystup;
+    vystup.reserve(n);
+    qsizetype neuzavreny = -1;   // where an unclosed "/*" begins in vystup
+    bool neuzavrenyPrazdny = true; // nothing stands behind that "/*"
+    for (qsizetype i = 0; i < n;) {
+        const Usek u = usek(text, i);
+        switch (u.druh) {
+        case Druh::Znak:
+        case Druh::Uvozovky:
+            vystup.append(QStringView(text).mid(i, u.konec - i));
+            break;
+        case Druh::KonecRadku:
+            if (crLf)
+                vystup.append(QLatin1String("\r\n"));
+            else
+                vystup.append(QStringView(text).mid(i, u.konec - i));
+            break;
+        case Druh::Radkovy:
+            break; // the LF that ends it stays
+        case Druh::Blokovy:
+            // The comment kept the tokens on its two sides apart ("1-/**/-1").
+            if (!vystup.isEmpty() && !jeMezera(vystup.back()) && u.konec < n && !jeMezera(text.at(u.konec)))
+                vystup.append(QLatin1Char(' '));
+            break;
+        case Druh::Neuzavreny:
+            neuzavreny = vystup.size();
+            neuzavrenyPrazdny = u.konec - i == 2;
+            if (crLf)
+                pripojSCrLf(vystup, text, i, u.konec);
+            else
+                vystup.append(QStringView(text).mid(i));
+            break;
+        }
+        i = u.konec;
+    }
+
+    qsizetype zacatek = 0;
+    while (zacatek < vystup.size() && vystup.at(zacatek).unicode() <= 32)
+        ++zacatek;
+    qsizetype konec = vystup.size();
+    while (konec > zacatek && vystup.at(konec - 1).unicode() <= 32)
+        --konec;
+    // SQLite reads "/*" at the very end of a text as "/" and "*", so an
+    // unclosed comment of blanks keeps one blank.
+    const bool mezeraZaKomentarem = neuzavreny >= 0 && !neuzavrenyPrazdny && konec == neuzavreny + 2;
+    text = vystup.mid(zacatek, konec - zacatek);
+    if (mezeraZaKomentarem)
+        text.append(QLatin1Char(' '));
 }

@@ -2,10 +2,19 @@
 
 #include <QString>
 
-// Removes line comments ("--" to the end of the line) and block comments
-// ("/*" to the first "*/" after it) from SQL text, then trims characters with
-// codes 0 to 32 from both ends. Text inside '…', "…", `…` and […] is never a
-// comment. When a line comment was cut, line breaks outside quotes become
-// CR LF; otherwise they stay as they were. A "/*" without a closing "*/"
-// stays in the text.
+// Removes comments from SQL text the way SQLite reads them, so that the
+// cleaned text runs as the text did:
+// - a line comment runs from "--" to the next LF (a lone CR does not end it);
+//   the LF stays;
+// - a block comment runs from "/*" to the first "*/" behind it; where it stood
+//   between two characters that are not blanks, one blank takes its place
+//   ("1-/**/-1" gives "1- -1"), otherwise nothing does;
+// - a "/*" without a "*/" behind it is a comment to the end of the text and
+//   stays in the text; a lone "*/" stays too;
+// - text inside '…', "…", `…` and […] is never a comment.
+// When a line comment was cut, every line break outside quotes becomes CR LF;
+// otherwise line breaks stay as they were. Finally characters with codes 0 to
+// 32 are trimmed from both ends, except that an unclosed "/*" followed only by
+// such characters keeps one blank behind it (SQLite reads a "/*" at the very
+// end of a text as "/" and "*").
 void Odstranit_Komentare(QString& text);

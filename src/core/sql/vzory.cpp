@@ -1,5 +1,6 @@
 #include "sql/vzory.h"
 
+#include "sql/identifikatory.h"
 #include "text/text_helpers.h"
 
 namespace {
@@ -35,6 +36,14 @@ constexpr Vzor kVzory[kPocetVzoru] = {
     {u"VACUUM", u"PRAGMA auto_vacuum = FULL;"},
 };
 
+// A character that SQLite reads as part of an unquoted name.
+bool jeZnakSlova(QChar z)
+{
+    const char16_t c = z.unicode();
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_'
+        || c >= 0x80;
+}
+
 const Vzor* najdi(int znacka)
 {
     return znacka >= 0 && znacka < kPocetVzoru ? &kVzory[znacka] : nullptr;
@@ -56,10 +65,30 @@ QString Text_Vzoru(int znacka)
 
 QString Dosadit_Tabulku(const QString& text, const QString& tabulka)
 {
-    QString vysledek = text;
-    const QString nazev = orizni(tabulka);
-    if (!nazev.isEmpty())
-        vysledek.replace(QStringLiteral("tabulka1"), nazev, Qt::CaseInsensitive);
+    if (orizni(tabulka).isEmpty())
+        return text;
+    static const QString kVzorovaTabulka = QStringLiteral("tabulka1");
+    QString vysledek;
+    vysledek.reserve(text.size() + tabulka.size());
+    qsizetype hotovo = 0; // text before this index is in vysledek
+    for (;;) {
+        const qsizetype nalez = text.indexOf(kVzorovaTabulka, hotovo, Qt::CaseInsensitive);
+        if (nalez < 0)
+            break;
+        // The whole word around "tabulka1" ("new_tabulka1") becomes one name.
+        qsizetype zacatek = nalez;
+        while (zacatek > hotovo && jeZnakSlova(text.at(zacatek - 1)))
+            --zacatek;
+        qsizetype konec = nalez + kVzorovaTabulka.size();
+        while (konec < text.size() && jeZnakSlova(text.at(konec)))
+            ++konec;
+        QString slovo = text.mid(zacatek, konec - zacatek);
+        slovo.replace(kVzorovaTabulka, tabulka, Qt::CaseInsensitive);
+        vysledek += QStringView(text).mid(hotovo, zacatek - hotovo);
+        vysledek += jmenoProSql(slovo);
+        hotovo = konec;
+    }
+    vysledek += QStringView(text).mid(hotovo);
     return vysledek;
 }
 

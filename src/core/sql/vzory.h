@@ -15,9 +15,12 @@ QString Titulek_Vzoru(int znacka);
 QString Text_Vzoru(int znacka);
 
 // Every "tabulka1" of the text (in any letter case, also inside a longer word)
-// replaced by the table name, which is trimmed of characters with codes 0 to 32
-// and otherwise put in as it is, without quotes. With nothing left after the
-// trimming the text keeps "tabulka1".
+// replaced by the table name. The word that holds it ("tabulka1",
+// "new_tabulka1") stays as it is when it is a plain name (jeProsteJmenoSql)
+// and is quoted as an identifier otherwise, so that "order", "my table" or
+// "x; DROP TABLE y" stay one name of one statement. The table name is put in
+// as it is, blanks at its ends included; when it holds nothing but characters
+// with codes 0 to 32 the text keeps "tabulka1".
 QString Dosadit_Tabulku(const QString& text, const QString& tabulka);
 
 // The statement to insert: the template with the table name put in.

@@ -5,8 +5,8 @@
 #include <QElapsedTimer>
 #include <functional>
 
-// Progress of an export: told now and then how many records of the total have
-// been written; returning false cancels the export. It is called once before
+// Progress of a walk over the records (an export): told now and then how many
+// records of the total have been done; returning false cancels the walk. It is called once before
 // the first record and then at most about every intervalMs milliseconds
 // (0: after every record), never after every record of a long walk.
 struct PrubehExportu {
@@ -27,12 +27,13 @@ private:
     SadaVysledku& m_sada;
 };
 
-// The walk that every writer shares: suspends the set's notifications, moves
-// to the first record and calls zaznam(row) for each record in turn, the row
-// counted from 0, until the set is past its last record. The notifications are
-// resumed on every way out; the set is then on its last record (or on the
-// record where an error or a cancel stopped the walk). False when the progress
-// callback cancelled the walk.
+// The one walk over every record, shared by the export writers and the
+// column dump: suspends the set's notifications, moves to the first record
+// and calls zaznam(row) for each record in turn, the row counted from 0,
+// until the set is past its last record. The notifications are resumed on
+// every way out; the set is then on its last record (or on the record where
+// an error or a cancel stopped the walk). False when the progress callback
+// cancelled the walk.
 template <typename F>
 bool projdiZaznamy(SadaVysledku& sada, const PrubehExportu& prubeh, F&& zaznam)
 {

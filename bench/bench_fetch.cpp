@@ -176,8 +176,6 @@ int main(int argc, char* argv[])
             pohled.resize(1000, 700);
             QElapsedTimer hodiny;
             hodiny.start();
-            model.zacniZmenu();
-            model.dokonciZmenu();
             pohled.setModel(&model);
             pohled.show();
             app.processEvents();
@@ -204,8 +202,6 @@ int main(int argc, char* argv[])
                                     " SELECT i, replace(hex(zeroblob(2500000)), '0', 'č') AS v FROM r"),
                      velke);
             ModelVysledku modelVelkych(velke);
-            modelVelkych.zacniZmenu();
-            modelVelkych.dokonciZmenu();
             pohled.setModel(&modelVelkych);
             pohled.setColumnWidth(1, 600);
             app.processEvents();

@@ -414,9 +414,7 @@ void THlavni::FormClose()
 
 void THlavni::odpojit()
 {
-    m_model->zacniZmenu();
     SQLQuery1.zavri();
-    m_model->dokonciZmenu();
     if (SQLite3Connection1.pripojeno()) {
         try {
             SQLite3Connection1.potvrd();
@@ -564,9 +562,11 @@ void THlavni::pridejDoLogu(const QString& radek)
                                utf8.constData());
 }
 
-bool THlavni::prubehNacitani(qint64 radku)
+bool THlavni::prubehBehu(const StavBehu& stav)
 {
-    La_Prubeh->setText(QStringLiteral("Načteno %L1 záznamů…").arg(radku));
+    // The rows fetched so far show in the grid while the rest is coming.
+    SQLQuery1.zverejniRadky();
+    La_Prubeh->setText(QStringLiteral("Načteno %L1 záznamů…").arg(stav.radku));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return true;
 }
@@ -609,13 +609,13 @@ void THlavni::Akce_SpustitSQLExecute()
     {
         Zaneprazdneni ukazatel;
         {
-            // The grid and the counter wait for the end of the run, however
-            // it ends.
-            const ZmenaModelu zmena(*m_model);
+            // The counter and the commands wait for the end of the run,
+            // however it ends.
             const QScopedValueRollback beh(m_behSQL, true);
+            HlidacBehu hlidac;
+            hlidac.prubeh = [this](const StavBehu& stav) { return prubehBehu(stav); };
             try {
-                spustSQL(SQLite3Connection1, text, SQLQuery1,
-                         [this](qint64 radku) { return prubehNacitani(radku); });
+                spustSQL(SQLite3Connection1, text, SQLQuery1, hlidac);
             } catch (const Chyba& e) {
                 chyba = QStringLiteral("Chyba: ") + e.zprava();
             } catch (const std::bad_alloc&) {

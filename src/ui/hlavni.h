@@ -20,6 +20,7 @@ class QToolButton;
 class QWidget;
 class QsciScintilla;
 class ModelVysledku;
+struct StavBehu;
 
 // The main window. Every component carries its design name as objectName.
 class THlavni : public QMainWindow {
@@ -92,8 +93,8 @@ private:
     QsciScintilla* aktivniEditor() const;
     // The selected text of the active editor, or its whole text.
     QString textKeSpusteni() const;
-    // Keeps the window painting during a long fetch; false would cancel.
-    bool prubehNacitani(qint64 radku);
+    // Keeps the window painting while SQL runs; false stops the run.
+    bool prubehBehu(const StavBehu& stav);
 
 private:
     // ---- Recent files (hlavni_historie.cpp) --------------------------------

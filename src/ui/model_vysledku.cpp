@@ -4,6 +4,7 @@
 #include "data/sada_vysledku.h"
 
 #include <limits>
+#include <utility>
 
 namespace {
 // A grid cell shows the start of a long value; the dumps show all of it.
@@ -13,31 +14,57 @@ constexpr qsizetype kNejvicVBunce = 1000;
 ModelVysledku::ModelVysledku(const SadaVysledku& sada, QObject* rodic)
     : QAbstractTableModel(rodic), m_sada(sada)
 {
+    connect(&m_sada, &SadaVysledku::predZmenouStruktury, this, &ModelVysledku::predZmenou);
+    connect(&m_sada, &SadaVysledku::poZmeneStruktury, this, &ModelVysledku::poZmene);
+    connect(&m_sada, &SadaVysledku::pribylyRadky, this, &ModelVysledku::pribylyRadky);
+    m_sloupcu = m_sada.pocetPoli();
+    m_radku = int(qMin<qint64>(m_sada.ulozeno(), std::numeric_limits<int>::max()));
 }
 
-void ModelVysledku::dokonciZmenu()
+void ModelVysledku::predZmenou()
+{
+    if (!std::exchange(m_vZmene, true))
+        beginResetModel();
+}
+
+void ModelVysledku::poZmene()
 {
     m_mistni = QLocale();
-    endResetModel();
+    m_sloupcu = m_sada.pocetPoli();
+    m_radku = int(qMin<qint64>(m_sada.ulozeno(), std::numeric_limits<int>::max()));
+    if (std::exchange(m_vZmene, false))
+        endResetModel();
+}
+
+void ModelVysledku::pribylyRadky()
+{
+    const int radku = int(qMin<qint64>(m_sada.ulozeno(), std::numeric_limits<int>::max()));
+    if (m_vZmene || radku <= m_radku)
+        return;
+    beginInsertRows({}, m_radku, radku - 1);
+    m_radku = radku;
+    endInsertRows();
+}
+
+bool ModelVysledku::platna(int radek, int sloupec) const
+{
+    return radek >= 0 && sloupec >= 0 && radek < m_radku && sloupec < m_sloupcu && radek < m_sada.ulozeno()
+        && sloupec < m_sada.pocetPoli();
 }
 
 int ModelVysledku::rowCount(const QModelIndex& rodic) const
 {
-    if (rodic.isValid() || !m_sada.otevrena())
-        return 0;
-    return int(qMin<qint64>(m_sada.pocetZaznamu(), std::numeric_limits<int>::max()));
+    return rodic.isValid() ? 0 : m_radku;
 }
 
 int ModelVysledku::columnCount(const QModelIndex& rodic) const
 {
-    if (rodic.isValid() || !m_sada.otevrena())
-        return 0;
-    return m_sada.pocetPoli();
+    return rodic.isValid() ? 0 : m_sloupcu;
 }
 
 QVariant ModelVysledku::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+    if (!index.isValid() || !platna(index.row(), index.column()))
         return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         if (m_sada.typHodnoty(index.row(), index.column()) == SQLITE_BLOB
@@ -76,7 +103,7 @@ QVariant ModelVysledku::headerData(int sekce, Qt::Orientation smer, int role) co
     if (role != Qt::DisplayRole)
         return {};
     if (smer == Qt::Horizontal) {
-        if (sekce >= 0 && sekce < columnCount())
+        if (sekce >= 0 && sekce < m_sloupcu && sekce < m_sada.pocetPoli())
             return m_sada.pole(sekce).jmeno;
         return {};
     }

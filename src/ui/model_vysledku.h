@@ -6,16 +6,15 @@
 class SadaVysledku;
 
 // The grid's view of a result set: one column per field, titled with the
-// field name; only the cells on screen are turned into text. Read-only.
+// field name; only the cells on screen are turned into text. Read-only. It
+// follows the set's own notices: a change of fields or a closing resets it,
+// rows stored during a long fetch are added as they are announced, so the
+// grid shows the first rows while the rest is still coming.
 class ModelVysledku : public QAbstractTableModel {
     Q_OBJECT
 
 public:
     explicit ModelVysledku(const SadaVysledku& sada, QObject* rodic = nullptr);
-
-    // Around any change of the set's fields or rows.
-    void zacniZmenu() { beginResetModel(); }
-    void dokonciZmenu();
 
     int rowCount(const QModelIndex& rodic = {}) const override;
     int columnCount(const QModelIndex& rodic = {}) const override;
@@ -28,19 +27,15 @@ public:
     QString textBunky(int radek, int sloupec) const;
 
 private:
+    void predZmenou();
+    void poZmene();
+    void pribylyRadky();
+    bool platna(int radek, int sloupec) const;
+
     const SadaVysledku& m_sada;
     QLocale m_mistni;
-};
-
-// Resets a result model around a change of its set; the reset ends on every
-// way out.
-class ZmenaModelu {
-public:
-    explicit ZmenaModelu(ModelVysledku& model) : m_model(model) { m_model.zacniZmenu(); }
-    ~ZmenaModelu() { m_model.dokonciZmenu(); }
-    ZmenaModelu(const ZmenaModelu&) = delete;
-    ZmenaModelu& operator=(const ZmenaModelu&) = delete;
-
-private:
-    ModelVysledku& m_model;
+    // What the views were told: they ask for nothing outside of it.
+    int m_radku = 0;
+    int m_sloupcu = 0;
+    bool m_vZmene = false;
 };

@@ -215,18 +215,69 @@ private slots:
         QCOMPARE(cislo(QStringLiteral("SELECT count(*) FROM t")), qint64(0));
     }
 
-    void prubehMuzePrerusit()
+    // The watcher is called while one long statement runs and while a big
+    // result is fetched; returning false stops the run with SQLite's
+    // "interrupted", leaving no result and no transaction of the text.
+    void hlidacZastaviBeh_data()
     {
-        int volani = 0;
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("radky"); // the watcher sees rows fetched
+        QTest::newRow("endless statement")
+            << "BEGIN; INSERT INTO t (name) VALUES ('a');"
+               "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c"
+            << false;
+        QTest::newRow("endless fetch")
+            << "BEGIN; INSERT INTO t (name) VALUES ('a');"
+               "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c"
+            << true;
+    }
+    void hlidacZastaviBeh()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, radky);
+        QList<StavBehu> stavy;
+        HlidacBehu hlidac;
+        hlidac.intervalMs = 10;
+        hlidac.prubeh = [&](const StavBehu& s) {
+            stavy << s;
+            return stavy.size() < 5;
+        };
         try {
-            spustSQL(db, QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c"),
-                     sada, [&](qint64) { ++volani; return false; });
-            QFAIL("no interruption");
+            spustSQL(db, sql, sada, hlidac);
+            QFAIL("not stopped");
         } catch (const Chyba& e) {
-            QCOMPARE(e.zprava(), QStringLiteral("Načítání výsledku bylo přerušeno."));
+            QCOMPARE(e.zprava(), QStringLiteral("SQLite3Connection1 : interrupted\r\nChybný příkaz č. 3: "
+                                                "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) ")
+                                     + (radky ? QStringLiteral("SELECT x FROM c") : QStringLiteral("SELECT count(*) FROM c")));
         }
-        QVERIFY(volani == 1);
+        QCOMPARE(stavy.size(), 5);
+        for (int i = 1; i < stavy.size(); ++i) {
+            QCOMPARE(stavy.at(i).prikaz, 3);
+            QVERIFY(stavy.at(i).ms >= stavy.at(i - 1).ms + 10);
+            QVERIFY(stavy.at(i).radku >= stavy.at(i - 1).radku);
+        }
+        QCOMPARE(stavy.constLast().radku > 0, radky);
         QVERIFY(!sada.otevrena());
+        QCOMPARE(sada.ulozeno(), qint64(0));
+        QVERIFY(!db.transakceAktivni());
+        QCOMPARE(cislo(QStringLiteral("SELECT count(*) FROM t")), qint64(0));
+    }
+
+    // An exception of the watcher does not cross SQLite: it stops the run
+    // and comes out of it.
+    void vyjimkaHlidace()
+    {
+        HlidacBehu hlidac;
+        hlidac.intervalMs = 0;
+        hlidac.prubeh = [](const StavBehu&) -> bool { throw std::bad_alloc(); };
+        QVERIFY_THROWS_EXCEPTION(std::bad_alloc,
+                                 spustSQL(db, QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c"
+                                                             " WHERE x < 100000) SELECT x FROM c"),
+                                          sada, hlidac));
+        QVERIFY(!sada.otevrena());
+        // The connection works on.
+        spustSQL(db, QStringLiteral("SELECT 1"), sada);
+        QCOMPARE(sada.cislo(0, 0), qint64(1));
     }
 };
 

@@ -593,6 +593,8 @@ private slots:
         QToolButton* posledni = okno->findChild<QToolButton*>(QStringLiteral("Tl_VypisMemo"));
         QCOMPARE(okno->La_Pocitadlo->width(), 97);
         QCOMPARE(vedle->x(), 264);
+        // The model tester would look at each of a million rows.
+        delete okno->findChild<QAbstractItemModelTester*>();
         spust(QStringLiteral("WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 1000000)"
                              " SELECT i FROM r"));
         QLabel* p = okno->La_Pocitadlo;

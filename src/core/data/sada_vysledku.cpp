@@ -5,7 +5,6 @@
 #include "sqlite/spojeni.h"
 #include "sqlite/sqlite_api.h"
 
-#include <QElapsedTimer>
 #include <cstring>
 
 SadaVysledku::SadaVysledku(QObject* rodic) : QObject(rodic) {}
@@ -27,12 +26,20 @@ char* SadaVysledku::alokuj(size_t n)
     return vysledek;
 }
 
-void SadaVysledku::nacti(sqlite3* db, sqlite3_stmt* prikaz, const Prubeh& prubeh)
+void SadaVysledku::odvodTypy(const std::vector<bool>& aliasy)
+{
+    for (int c = 0; c < m_sloupcu; ++c) {
+        Pole& p = m_pole[size_t(c)];
+        const int prvni = m_ulozeno > 0 ? bunka(0, c).typ : SQLITE_NULL;
+        p.typ = odvodTypPole(p.deklarovanyTyp, aliasy[size_t(c)], prvni);
+        p.velikost = velikostPole(p.typ, p.deklarovanyTyp);
+    }
+}
+
+void SadaVysledku::nacti(sqlite3* db, sqlite3_stmt* prikaz)
 {
     zavri();
     const SqliteApi& api = sqlite::api();
-    m_sloupcu = api.sqlite3_column_count(prikaz);
-    m_pole.resize(size_t(m_sloupcu));
 
     // Whatever stops the fetch (an error, a cancel, memory running out)
     // leaves no half result behind.
@@ -45,13 +52,21 @@ void SadaVysledku::nacti(sqlite3* db, sqlite3_stmt* prikaz, const Prubeh& prubeh
                 sada.zavri();
         }
     } uklid{*this};
+
+    emit predZmenouStruktury();
+    m_sloupcu = api.sqlite3_column_count(prikaz);
+    m_pole.resize(size_t(m_sloupcu));
     const std::vector<PuvodSloupce> puvod = puvodSloupcu(db, prikaz);
+    std::vector<bool> aliasy(static_cast<size_t>(m_sloupcu));
     for (int c = 0; c < m_sloupcu; ++c) {
         Pole& p = m_pole[size_t(c)];
         p.jmeno = QString::fromUtf8(api.sqlite3_column_name(prikaz, c));
         p.deklarovanyTyp = QString::fromUtf8(api.sqlite3_column_decltype(prikaz, c));
         p.notNull = puvod[size_t(c)].notNull;
+        aliasy[size_t(c)] = puvod[size_t(c)].aliasRowid;
     }
+    odvodTypy(aliasy);
+    emit poZmeneStruktury();
 
     const auto step = api.sqlite3_step;
     const auto columnType = api.sqlite3_column_type;
@@ -61,9 +76,6 @@ void SadaVysledku::nacti(sqlite3* db, sqlite3_stmt* prikaz, const Prubeh& prubeh
     const auto columnBlob = api.sqlite3_column_blob;
     const auto columnBytes = api.sqlite3_column_bytes;
 
-    QElapsedTimer hodiny;
-    hodiny.start();
-    qint64 radku = 0;
     qint64 volnychVBloku = 0;
     Bunka* dalsiBunka = nullptr;
     int rc;
@@ -103,31 +115,35 @@ void SadaVysledku::nacti(sqlite3* db, sqlite3_stmt* prikaz, const Prubeh& prubeh
                 break;
             }
         }
-        ++radku;
-        if (prubeh && (radku & 0xFFF) == 0 && hodiny.elapsed() >= 50) {
-            hodiny.restart();
-            if (!prubeh(radku))
-                throw Chyba(QStringLiteral("Načítání výsledku bylo přerušeno."));
-        }
+        // The field types follow the first row's values; they are known
+        // before any row is shown.
+        if (++m_ulozeno == 1)
+            odvodTypy(aliasy);
     }
     if (rc != SQLITE_DONE)
         throw Chyba(Spojeni::textChyby(QString::fromUtf8(api.sqlite3_errmsg(db))));
-    m_pocet = radku;
-    for (int c = 0; c < m_sloupcu; ++c) {
-        Pole& p = m_pole[size_t(c)];
-        const int prvni = m_pocet > 0 ? bunka(0, c).typ : SQLITE_NULL;
-        p.typ = odvodTypPole(p.deklarovanyTyp, puvod[size_t(c)].aliasRowid, prvni);
-        p.velikost = velikostPole(p.typ, p.deklarovanyTyp);
-    }
+    m_pocet = m_ulozeno;
     m_pozice = 0;
     m_eof = m_pocet == 0;
     m_otevrena = true;
     uklid.hotovo = true;
+    zverejniRadky();
     oznam();
+}
+
+void SadaVysledku::zverejniRadky()
+{
+    if (m_ulozeno > m_zverejneno) {
+        m_zverejneno = m_ulozeno;
+        emit pribylyRadky();
+    }
 }
 
 void SadaVysledku::zavri()
 {
+    const bool neco = m_sloupcu > 0 || m_otevrena;
+    if (neco)
+        emit predZmenouStruktury();
     m_pole.clear();
     m_sloupcu = 0;
     m_bloky.clear();
@@ -136,9 +152,13 @@ void SadaVysledku::zavri()
     m_konecKusu = nullptr;
     m_obsazenoArena = 0;
     m_pocet = 0;
+    m_ulozeno = 0;
+    m_zverejneno = 0;
     m_pozice = 0;
     m_eof = false;
     m_otevrena = false;
+    if (neco)
+        emit poZmeneStruktury();
 }
 
 int SadaVysledku::indexPole(const QString& jmeno) const

@@ -8,7 +8,6 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,17 +26,15 @@ public:
         bool notNull = false; // the table declares the column NOT NULL
     };
 
-    // Called now and then while rows are fetched, with the rows so far;
-    // returning false stops the fetch.
-    using Prubeh = std::function<bool(qint64 radku)>;
-
     explicit SadaVysledku(QObject* rodic = nullptr);
     ~SadaVysledku() override;
 
     // Fetches every row of a prepared statement that has result columns and
     // opens the set on its first record. Throws Chyba (the statement's error,
-    // or an interruption by the progress callback).
-    void nacti(sqlite3* db, sqlite3_stmt* prikaz, const Prubeh& prubeh = {});
+    // also SQLite's "interrupted" when the run was stopped); on any way out
+    // but the normal one the set is closed. While it fetches, the fields and
+    // the rows stored so far can be read (ulozeno(), zverejniRadky()).
+    void nacti(sqlite3* db, sqlite3_stmt* prikaz);
 
     void zavri();
     bool otevrena() const { return m_otevrena; }
@@ -45,6 +42,13 @@ public:
     int pocetPoli() const { return int(m_pole.size()); }
     const Pole& pole(int i) const { return m_pole.at(i); }
     int indexPole(const QString& jmeno) const; // -1 when there is none
+
+    // Rows stored so far: during a fetch the complete rows fetched, after it
+    // the record count.
+    qint64 ulozeno() const { return m_ulozeno; }
+    // Tells the grid about the rows stored since it was last told
+    // (pribylyRadky); called now and then during a long fetch.
+    void zverejniRadky();
 
     // Records: numbered from 1; 0 means no current record.
     qint64 pocetZaznamu() const { return m_pocet; }
@@ -79,6 +83,12 @@ public:
 signals:
     // The data or the current record changed (also when the set opened).
     void zmenaDat();
+    // Around a change of the fields or a removal of the rows (closing, the
+    // start of a fetch): the grid forgets what it showed.
+    void predZmenouStruktury();
+    void poZmeneStruktury();
+    // Rows were stored behind the ones the grid was told of before.
+    void pribylyRadky();
 
 private:
     struct Bunka {
@@ -102,6 +112,7 @@ private:
     char* alokuj(size_t n);
     void oznam();
     void nastavPozici(qint64 pozice, bool eof);
+    void odvodTypy(const std::vector<bool>& aliasy);
 
     std::vector<Pole> m_pole;
     int m_sloupcu = 0;
@@ -111,6 +122,8 @@ private:
     char* m_konecKusu = nullptr;
     qint64 m_obsazenoArena = 0;
     qint64 m_pocet = 0;
+    qint64 m_ulozeno = 0;
+    qint64 m_zverejneno = 0;
     qint64 m_pozice = 0;
     bool m_eof = false;
     bool m_otevrena = false;

@@ -2,7 +2,10 @@
 
 #include "text/text_helpers.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <exception>
+#include <utility>
 
 namespace {
 
@@ -62,9 +65,66 @@ private:
     bool m_hotovo = false;
 };
 
+// Watches the run through SQLite's progress handler, which SQLite calls
+// every few hundred virtual-machine steps of whatever statement runs.
+class Hlidani {
+public:
+    Hlidani(sqlite3* db, const HlidacBehu& hlidac, SadaVysledku& sada) : m_db(db), m_hlidac(hlidac), m_sada(sada)
+    {
+        if (!m_hlidac.prubeh)
+            return;
+        m_hodiny.start();
+        sqlite::api().sqlite3_progress_handler(m_db, 500, &Hlidani::obsluha, this);
+    }
+    ~Hlidani()
+    {
+        if (m_hlidac.prubeh)
+            sqlite::api().sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+    }
+    Hlidani(const Hlidani&) = delete;
+    Hlidani& operator=(const Hlidani&) = delete;
+
+    void prikaz(int cislo) { m_stav.prikaz = cislo; }
+
+    // An exception of the callback, kept while SQLite unwinds; thrown again
+    // once the statement has stopped.
+    void vyhodOdlozene()
+    {
+        if (m_vyjimka)
+            std::rethrow_exception(std::exchange(m_vyjimka, nullptr));
+    }
+
+private:
+    static int obsluha(void* kontext)
+    {
+        auto* h = static_cast<Hlidani*>(kontext);
+        const qint64 ms = h->m_hodiny.elapsed();
+        if (ms - h->m_posledni < h->m_hlidac.intervalMs)
+            return 0;
+        h->m_posledni = ms;
+        h->m_stav.ms = ms;
+        h->m_stav.radku = h->m_sada.ulozeno();
+        // Nothing may be thrown through SQLite's own frames.
+        try {
+            return h->m_hlidac.prubeh(h->m_stav) ? 0 : 1;
+        } catch (...) {
+            h->m_vyjimka = std::current_exception();
+            return 1;
+        }
+    }
+
+    sqlite3* m_db;
+    const HlidacBehu& m_hlidac;
+    SadaVysledku& m_sada;
+    QElapsedTimer m_hodiny;
+    qint64 m_posledni = 0;
+    StavBehu m_stav;
+    std::exception_ptr m_vyjimka;
+};
+
 } // namespace
 
-void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const SadaVysledku::Prubeh& prubeh)
+void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const HlidacBehu& hlidac)
 {
     sada.zavri();
     if (text.isEmpty())
@@ -82,6 +142,7 @@ void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const SadaVy
     const char* const konec = zacatek + utf8.size();
     const char* zbytek = zacatek;
     VraceniTransakce vraceni(db);
+    Hlidani hlidani(h, hlidac, sada);
     int cislo = 0;
     bool maRadky = false;
 
@@ -98,11 +159,11 @@ void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const SadaVy
                     break;
                 continue; // only blanks or a lone semicolon
             }
-            ++cislo;
+            hlidani.prikaz(++cislo);
             if (chyba.isEmpty()) {
                 try {
                     if (api.sqlite3_column_count(stmt) > 0) {
-                        sada.nacti(h, stmt, prubeh);
+                        sada.nacti(h, stmt);
                         maRadky = true;
                     } else {
                         while (prikaz.krok()) {
@@ -112,6 +173,7 @@ void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const SadaVy
                     chyba = e.zprava();
                 }
             }
+            hlidani.vyhodOdlozene();
             if (!chyba.isEmpty()) {
                 prikaz.zrus();
                 // Where the failing statement ends: SQLite stops reading a

@@ -4,6 +4,23 @@
 #include "sqlite/spojeni.h"
 
 #include <QString>
+#include <functional>
+
+// What a run is doing, for a progress display.
+struct StavBehu {
+    int prikaz = 0;    // the number of the statement running, from 1
+    qint64 radku = 0;  // rows fetched so far by that statement
+    qint64 ms = 0;     // since the run started
+};
+
+// Called about every intervalMs milliseconds while SQLite works (also in the
+// middle of one long statement); returning false stops the run, which then
+// fails with SQLite's "interrupted". The result set may be read meanwhile
+// (its fields and the rows stored so far).
+struct HlidacBehu {
+    std::function<bool(const StavBehu&)> prubeh;
+    int intervalMs = 50;
+};
 
 // Runs every statement of a cleaned SQL text, one after another, each in
 // autocommit mode unless the text itself opens a transaction. The rows of the
@@ -16,5 +33,4 @@
 // holds several statements, by a line naming the failing statement. Any other
 // exception (memory running out during a fetch) leaves the same state behind.
 // A text holding a NUL character is refused before anything runs.
-void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada,
-              const SadaVysledku::Prubeh& prubeh = {});
+void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const HlidacBehu& hlidac = {});

@@ -44,7 +44,8 @@
     X(sqlite3_column_bytes)        \
     X(sqlite3_table_column_metadata) \
     X(sqlite3_interrupt)           \
-    X(sqlite3_complete)
+    X(sqlite3_complete)            \
+    X(sqlite3_progress_handler)
 
 struct SqliteApi {
 #define TABULOMAT_SQLITE_UKAZATEL(jmeno) decltype(&::jmeno) jmeno = nullptr;

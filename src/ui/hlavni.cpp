@@ -62,6 +62,7 @@ THlavni::THlavni(const QString& adresarProgramu, QWidget* rodic)
     vytvorNapovedu();
     vytvorExport();
     vytvorVypisy();
+    vytvorSchranku();
 }
 
 THlavni::~THlavni()

@@ -37,6 +37,7 @@ grep -qx 'MimeType=application/vnd.sqlite3;application/x-sqlite3;' "$root/usr/sh
   || fail "the desktop entry does not name the SQLite MIME types"
 grep -qx 'Exec=tabulomat %f' "$root/usr/share/applications/tabulomat.desktop" || fail "Exec line"
 
+[ "$(dpkg-deb -f "$deb" Version)" = "$expected_version" ] || fail "package version $(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6widgets6 libqt6core6 libqscintilla2-qt6; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"

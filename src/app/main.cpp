@@ -1,4 +1,5 @@
 #include "aplikace.h"
+#include "ikony.h"
 
 #include "app/prikazova_radka.h"
 #include "app/program.h"
@@ -35,6 +36,10 @@ int main(int argc, char* argv[])
     }
 
     QApplication aplikace(argc, argv);
+    // The desktop shows the window with the icon of the installed desktop
+    // entry (tabulomat.desktop), which is the window's own icon too.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tabulomat"));
+    QApplication::setWindowIcon(ikona(10));
     // Qt has taken its own options (-platform, -style, ...) off the list.
     const PrikazovaRadka radka = Rozebrat_PrikazovouRadku(QCoreApplication::arguments(), QDir::currentPath());
     if (!radka.neznamaVolba.isEmpty()) {

@@ -80,7 +80,9 @@ void THlavni::Menu_Hist1Click(int tag)
 {
     if (tag < 1 || tag > kPocetHistorie)
         return;
-    Otevrit_Soubor(Historie[size_t(tag - 1)]);
+    // A copy: connecting reorders Historie.
+    const QString cesta = Historie[size_t(tag - 1)];
+    Otevrit_Soubor(cesta);
 }
 
 void THlavni::Otevrit_Soubor(const QString& cesta)

@@ -224,23 +224,20 @@ private slots:
             return lzeZapsat;
         });
         QCOMPARE(vysledek, soubor);
-        QCOMPARE(dotazy, QStringList{QStringLiteral("/opt/tabulomat/tabulomat.ini")});
+        QCOMPARE(dotazy, QStringList{QStringLiteral("/opt/tabulomat/")});
     }
 
-    void lzeZapsat()
+    void lzeZapisovat()
     {
         QTemporaryDir d;
-        const QString ini = d.filePath(QStringLiteral("tabulomat.ini"));
-        QVERIFY(lzeZapsatSoubor(ini));
-        QVERIFY(!lzeZapsatSoubor(d.filePath(QStringLiteral("chybi/tabulomat.ini"))));
-        QFile f(ini);
+        QVERIFY(lzeZapisovatDoAdresare(d.path()));
+        QVERIFY(lzeZapisovatDoAdresare(d.path() + QLatin1Char('/')));
+        QVERIFY(!lzeZapisovatDoAdresare(d.filePath(QStringLiteral("chybi"))));
+        // A file where the folder should be.
+        QFile f(d.filePath(QStringLiteral("soubor")));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        QVERIFY(lzeZapsatSoubor(ini));
-        // A file where the folder should be, a folder where the file should be.
-        QVERIFY(!lzeZapsatSoubor(ini + QStringLiteral("/tabulomat.ini")));
-        QVERIFY(QDir(d.path()).mkdir(QStringLiteral("slozka.ini")));
-        QVERIFY(!lzeZapsatSoubor(d.filePath(QStringLiteral("slozka.ini"))));
+        QVERIFY(!lzeZapisovatDoAdresare(f.fileName()));
     }
 
     // The rule as the program applies it (print_adresar, copied into a
@@ -256,7 +253,9 @@ private slots:
         QTest::newRow("writable folder and file") << 0777 << 0666 << true;
         QTest::newRow("installed: folder not writable") << 0555 << 0 << false;
         QTest::newRow("file writable, folder not") << 0555 << 0666 << false;
-        QTest::newRow("file not writable") << 0777 << 0444 << false;
+        // Saving it then fails, and the user is told (the settings do not
+        // move away on their own).
+        QTest::newRow("file not writable in a writable folder") << 0777 << 0444 << true;
     }
 
     void umisteniProUzivatele()

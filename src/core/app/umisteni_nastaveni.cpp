@@ -6,24 +6,19 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-bool lzeZapsatSoubor(const QString& soubor)
+bool lzeZapisovatDoAdresare(const QString& adresar)
 {
     // The settings are saved whole: a new file is written beside the old one
-    // and takes its place. So the folder must be writable, and an existing
-    // file too.
-    const QFileInfo info(soubor);
-    const QFileInfo adresar(info.absolutePath());
-    if (!adresar.isDir() || !adresar.isWritable())
-        return false;
-    return !info.exists() || (info.isFile() && info.isWritable());
+    // and takes its place, so it is the folder that must be writable.
+    const QFileInfo info(adresar);
+    return info.isDir() && info.isWritable();
 }
 
 QString Soubor_Nastaveni(const QString& adresarProgramu, const QString& adresarUzivatele,
-                         const std::function<bool(const QString&)>& lzeZapsat)
+                         const std::function<bool(const QString&)>& lzeZapisovat)
 {
-    const QString vedleProgramu = cestaNastaveni(adresarProgramu);
-    if (lzeZapsat(vedleProgramu))
-        return vedleProgramu;
+    if (lzeZapisovat(adresarProgramu))
+        return cestaNastaveni(adresarProgramu);
     QString adresar = QDir::toNativeSeparators(adresarUzivatele);
     if (!adresar.endsWith(QDir::separator()))
         adresar += QDir::separator();
@@ -33,5 +28,5 @@ QString Soubor_Nastaveni(const QString& adresarProgramu, const QString& adresarU
 QString Soubor_Nastaveni(const QString& adresarProgramu)
 {
     return Soubor_Nastaveni(adresarProgramu, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
-                            lzeZapsatSoubor);
+                            lzeZapisovatDoAdresare);
 }

@@ -3,18 +3,18 @@
 #include <QString>
 #include <functional>
 
-// Whether a file may be saved: its folder exists and the user may write into
-// it, and the file, when it exists, is a file the user may write. Asks the
-// operating system (a read-only file system counts, also for root).
-bool lzeZapsatSoubor(const QString& soubor);
+// Whether the user may create and replace files in the folder: it exists and
+// the operating system grants writing (a read-only file system counts, also
+// for root).
+bool lzeZapisovatDoAdresare(const QString& adresar);
 
-// Where the settings file "tabulomat.ini" lives. Next to the program when it
-// can be written there (lzeZapsat answers for the file in the program
-// folder); otherwise, for a program installed in a folder the user may not
-// write, in the user's configuration folder, under the same name.
-// adresarProgramu ends with a path separator, adresarUzivatele need not.
+// Where the settings file "tabulomat.ini" lives: in the program folder when
+// that folder is writable (lzeZapisovat answers for it), otherwise, for a
+// program installed in a folder the user may not write, in the user's
+// configuration folder under the same name. adresarProgramu ends with a path
+// separator, adresarUzivatele need not.
 QString Soubor_Nastaveni(const QString& adresarProgramu, const QString& adresarUzivatele,
-                         const std::function<bool(const QString&)>& lzeZapsat);
+                         const std::function<bool(const QString&)>& lzeZapisovat);
 
-// The same with lzeZapsatSoubor and QStandardPaths::AppConfigLocation.
+// The same with lzeZapisovatDoAdresare and QStandardPaths::AppConfigLocation.
 QString Soubor_Nastaveni(const QString& adresarProgramu);

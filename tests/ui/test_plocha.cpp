@@ -285,7 +285,7 @@ private slots:
             QCOMPARE(polozka->shortcut(), QKeySequence(QKeySequence::Copy));
             QVERIFY(polozka->isEnabled());
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(polozka).center());
-            QTRY_VERIFY(!menu->isVisible());
+            QVERIFY(!menu->isVisible());
         }
         QCOMPARE(QGuiApplication::clipboard()->text(), text);
         if (text.size() > 1000) {
@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(QApplication::activePopupWidget(), okno.PMenu_Data);
         QVERIFY(!okno.Akce_Kopirovat->isEnabled());
         QTest::keyClick(okno.PMenu_Data, Qt::Key_Escape);
-        QTRY_VERIFY(!okno.PMenu_Data->isVisible());
+        QVERIFY(!okno.PMenu_Data->isVisible());
 
         QsciScintilla* editor = okno.SynEdit[0];
         editor->setText(QStringLiteral("SELECT 1"));

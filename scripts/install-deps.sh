@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Tabulomat need, when
-# any is missing. Quiet when everything is there.
+# any is missing. Quiet when everything is there. With --package also what
+# scripts/package.sh needs to build and check the Debian package.
 set -euo pipefail
 packages=(
   build-essential cmake
@@ -9,6 +10,11 @@ packages=(
   libsqlite3-dev sqlite3
   python3
 )
+if [ "${1:-}" = "--package" ]; then
+  # dpkg-shlibdeps (dpkg-dev) and file find the package's dependencies;
+  # desktop-file-validate checks the desktop entry.
+  packages+=(dpkg-dev file desktop-file-utils)
+fi
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)

@@ -18,12 +18,14 @@ void nactiCeskePreklady(QApplication& aplikace)
     }
 }
 
-int spustProgram(QApplication& aplikace, const QString& adresarProgramu)
+int spustProgram(QApplication& aplikace, const QString& adresarProgramu, const QString& soubor)
 {
     nactiCeskePreklady(aplikace);
     THlavni Hlavni(adresarProgramu);
     if (!Hlavni.FormCreate())
         return 1;
     Hlavni.show();
+    if (!soubor.isEmpty())
+        Hlavni.proved([&] { Hlavni.Otevrit_Soubor(soubor); });
     return aplikace.exec();
 }

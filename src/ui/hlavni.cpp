@@ -63,6 +63,7 @@ THlavni::THlavni(const QString& adresarProgramu, QWidget* rodic)
     vytvorNapovedu();
     vytvorExport();
     vytvorVypisy();
+    vytvorSchranku();
 }
 
 THlavni::~THlavni()

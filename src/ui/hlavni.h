@@ -115,12 +115,18 @@ private:
     std::array<QString, 20> Historie;
 
 public:
+    // Connects to the file when it exists (a link counts as its target);
+    // otherwise says that it does not exist. The history menu and the file
+    // named on the command line open their files this way.
+    void Otevrit_Soubor(const QString& cesta);
+
     // End of a successful connect: puts the file at the front of the history
     // and, when that changed it, refills the menu and saves the settings. A
     // failed save is reported here and the connect goes on.
     void Historie_PoPripojeni(const QString& soubor);
     const std::array<QString, 20>& historie() const { return Historie; }
-    // The settings file in the program's folder.
+    // The settings file: in the program's folder when it can be written
+    // there, otherwise in the user's configuration folder.
     QString souborNastaveni() const;
 
 private:
@@ -176,6 +182,17 @@ private:
     bool lzeVypsat();
     // The field of the grid's current cell (the first one when there is none).
     int vybranySloupec() const;
+
+private:
+    // ---- Copy from the result grid (hlavni_schranka.cpp) -------------------
+    // Ctrl+C and the grid's pop-up menu; called once by the constructor.
+    void vytvorSchranku();
+    // Puts the whole value text of the grid's current cell on the clipboard.
+    void Akce_KopirovatExecute();
+
+public:
+    QAction* Akce_Kopirovat = nullptr; // "Kopírovat", Ctrl+C in the grid
+    QMenu* PMenu_Data = nullptr;       // the grid's pop-up menu
 
 private:
     QString m_adresarProgramu;

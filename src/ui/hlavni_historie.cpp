@@ -4,6 +4,7 @@
 #include "historie_ovladace.h"
 #include "usporadat_historii.h"
 
+#include "app/umisteni_nastaveni.h"
 #include "history/historie.h"
 #include "sqlite/chyba.h"
 
@@ -31,7 +32,7 @@ void THlavni::vytvorHistorii()
 
 QString THlavni::souborNastaveni() const
 {
-    return cestaNastaveni(m_adresarProgramu);
+    return Soubor_Nastaveni(m_adresarProgramu);
 }
 
 void THlavni::Nacti_Historii()
@@ -79,8 +80,15 @@ void THlavni::Menu_Hist1Click(int tag)
 {
     if (tag < 1 || tag > kPocetHistorie)
         return;
+    // A copy: connecting reorders Historie.
     const QString cesta = Historie[size_t(tag - 1)];
-    // A link counts as the file it points to.
+    Otevrit_Soubor(cesta);
+}
+
+void THlavni::Otevrit_Soubor(const QString& cesta)
+{
+    // A link counts as the file it points to. SQLite would create a missing
+    // file, so it is not asked.
     if (QFileInfo(cesta).isFile())
         Pripojit_Databazi(cesta);
     else

@@ -63,9 +63,9 @@ private slots:
 
         const QStringList zapnute{"Akce_Novy", "Akce_Otevrit", "Akce_Historie", "Akce_KonecProgramu",
                                   "Akce_usporadat_historii", "Akce_NapovedaOnLine", "Akce_Tutorial",
-                                  "Akce_Dokum", "Akce_Domu", "Akce_OProgramu"};
+                                  "Akce_Dokum", "Akce_Domu", "Akce_OProgramu", "Akce_Kopirovat"};
         const QList<QAction*> akce = okno->findChildren<QAction*>(QRegularExpression(QStringLiteral("^Akce_")));
-        QCOMPARE(akce.size(), 25);
+        QCOMPARE(akce.size(), 26);
         for (QAction* a : akce)
             QVERIFY2(a->isEnabled() == zapnute.contains(a->objectName()), qPrintable(a->objectName()));
     }

@@ -61,6 +61,7 @@ THlavni::THlavni(const QString& adresarProgramu, QWidget* rodic)
     vytvorHistorii();
     vytvorNapovedu();
     vytvorExport();
+    vytvorImport();
     vytvorVypisy();
 }
 

@@ -753,8 +753,8 @@ int cislice(const char*& p, const char* konec, const Data& d)
     return -1;
 }
 
-// One to nejvic digits.
-bool ctiCislo(const char*& p, const char* konec, const Data& d, int nejvic, int& hodnota)
+// nejmene to nejvic digits.
+bool ctiCislo(const char*& p, const char* konec, const Data& d, int nejvic, int& hodnota, int nejmene = 1)
 {
     hodnota = 0;
     int n = 0;
@@ -768,7 +768,7 @@ bool ctiCislo(const char*& p, const char* konec, const Data& d, int nejvic, int&
         hodnota = hodnota * 10 + c;
         ++n;
     }
-    return n > 0;
+    return n >= nejmene;
 }
 
 // The longest of the names that the text continues with; its index or -1.
@@ -822,7 +822,7 @@ bool ctiVzor(const Vzor& vzor, const Data& d, const char*& p, const char* konec,
                 return false;
             break;
         case Pole::Rok4:
-            if (!ctiCislo(p, konec, d, 4, v.rok))
+            if (!ctiCislo(p, konec, d, 4, v.rok, 4))
                 return false;
             break;
         case Pole::Rok2:

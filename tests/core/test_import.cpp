@@ -395,6 +395,17 @@ private slots:
                  QStringList{QStringLiteral("null|text:\u010D\u00ED|null|null")});
     }
 
+    // A long value comes whole; nesting deep inside a record costs nothing.
+    void dlouhaHodnotaAHlubokeVnoreni()
+    {
+        const QByteArray dlouha = QByteArray("\xC4\x8D\xF0\x9F\x98\x80").repeated(2000000); // "č😀"
+        const QByteArray hluboko = QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000);
+        TabulkaImportu t;
+        nacti(QStringLiteral("t"), "<d><z><jmeno>" + dlouha + "</jmeno>" + hluboko + "</z></d>", nullptr, &t);
+        QCOMPARE(t.pocetZaznamu(), qint64(1));
+        QCOMPARE(t.bunka(0, 1).bajty().toByteArray(), dlouha);
+    }
+
     // A million empty records load into 16 bytes a cell.
     void milionPrazdnychZaznamu()
     {

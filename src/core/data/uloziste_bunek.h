@@ -49,6 +49,7 @@ public:
     void vymaz(int sloupcu = 0);
     int sloupcu() const { return m_sloupcu; }
     qint64 radku() const { return m_sloupcu == 0 ? 0 : m_bunek / m_sloupcu; }
+    qint64 bunek() const { return m_bunek; }
 
     // The next cell in row order (the rows are filled cell by cell).
     Bunka& pridejBunku()

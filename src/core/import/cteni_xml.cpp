@@ -14,10 +14,23 @@ namespace {
 constexpr qsizetype kNejdelsiHodnota = 1000000000;
 
 // UTF-16 appended to UTF-8 bytes; a lone surrogate becomes U+FFFD.
+// Room for the UTF-8 of a text: exact but for surrogate pairs.
+qsizetype delkaUtf8(QStringView text)
+{
+    qsizetype n = 0;
+    for (const QChar c : text) {
+        const char16_t z = c.unicode();
+        n += z < 0x80 ? 1 : z < 0x800 ? 2 : 3; // a surrogate pair takes 4 of the 6 counted
+    }
+    return n;
+}
+
 void pridejUtf8(QByteArray& cil, QStringView text)
 {
     const qsizetype zacatek = cil.size();
-    cil.resize(zacatek + text.size() * 3);
+    // Short texts get room for the worst case; a long one is measured first,
+    // so that a value of a hundred megabytes does not take three hundred.
+    cil.resize(zacatek + (text.size() > 4096 ? delkaUtf8(text) : text.size() * 3));
     char* p = cil.data() + zacatek;
     const char16_t* z = text.utf16();
     const char16_t* konec = z + text.size();

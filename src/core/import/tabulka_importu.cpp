@@ -28,11 +28,11 @@ void TabulkaImportu::vyprazdni()
 
 void TabulkaImportu::zacniZaznam()
 {
-    m_bunky.zahodNedokoncenyRadek();
-    if (m_bunky.radku() > m_zaznamu)
-        m_bunky.zahodPosledniRadek();
+    if (m_bunky.bunek() != m_zaznamu * pocetPoli())
+        zrusZaznam();
+    const Bunka null = Bunka::null();
     for (int c = 0; c < pocetPoli(); ++c)
-        m_bunky.pridejBunku() = Bunka::null();
+        m_bunky.pridejBunku() = null;
 }
 
 Bunka TabulkaImportu::bunkaZ(const HodnotaImportu& h)

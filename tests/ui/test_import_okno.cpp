@@ -409,6 +409,20 @@ private slots:
             d->vymaz();
             nactiSoubor(okno, cesta(QStringLiteral("spatna.xml")));
             QCOMPARE(okno.La_Pocitadlo->text(), QStringLiteral("1 z 1"));
+
+            // A table dropped meanwhile: its error, nothing loaded or written.
+            hlavni->spojeni().proved(QStringLiteral("DROP TABLE u"));
+            d->vymaz();
+            d->odpovedi.append(tlacitko::Ano);
+            QTest::mouseClick(okno.Tl_Import, Qt::LeftButton);
+            QCOMPARE(d->zaznamy.size(), 2);
+            QVERIFY2(d->zaznamy[1].text.contains(QStringLiteral("no such table: u")), qPrintable(d->zaznamy[1].text));
+            d->vymaz();
+            nactiSoubor(okno, cesta(QStringLiteral("spatna.xml")));
+            QCOMPARE(d->zaznamy.size(), 2);
+            QCOMPARE(d->zaznamy[1].priznaky, priznak::IkonaChyba);
+            QVERIFY2(d->zaznamy[1].text.contains(QStringLiteral("no such table: u")), qPrintable(d->zaznamy[1].text));
+            QCOMPARE(okno.DBGrid1->model()->rowCount(), 0);
         }));
     }
 
@@ -427,17 +441,19 @@ private slots:
             vyberTabulku(okno, QStringLiteral("m"));
             // "Storno" as soon as the progress window exists.
             bool videno = false;
-            const auto storno = [&](const char* jmeno) {
-                QTimer::singleShot(0, &okno, [&okno, &videno, jmeno] {
+            const auto storno = [&](const char* jmeno, const QString& popis) {
+                QTimer::singleShot(0, &okno, [&okno, &videno, jmeno, popis] {
                     if (auto* p = okno.findChild<QProgressDialog*>(QLatin1String(jmeno))) {
                         videno = p->windowModality() != Qt::NonModal && !p->isVisible();
+                        QVERIFY2(p->labelText().startsWith(popis + QStringLiteral("\nUplynulý čas: ")),
+                                 qPrintable(p->labelText()));
                         if (auto* tlacitko = p->findChild<QPushButton*>())
                             QCOMPARE(tlacitko->text(), QStringLiteral("Storno"));
                         p->cancel();
                     }
                 });
             };
-            storno("Prubeh_Nacitani");
+            storno("Prubeh_Nacitani", QStringLiteral("Načteno 0 záznamů"));
             nactiSoubor(okno, cesta(QStringLiteral("milion.xml")));
             QVERIFY(videno);
             QCOMPARE(okno.DBGrid1->model()->rowCount(), 0);
@@ -451,7 +467,7 @@ private slots:
             QVERIFY(okno.La_Pocitadlo->geometry().right() < okno.La_Soubor->geometry().left());
 
             videno = false;
-            storno("Prubeh_Importu");
+            storno("Prubeh_Importu", QStringLiteral("Zapsáno 0 z 1\u00A0000\u00A0000 záznamů"));
             d->vymaz();
             d->odpovedi.append(tlacitko::Ano);
             QTest::mouseClick(okno.Tl_Import, Qt::LeftButton);

@@ -62,6 +62,7 @@ THlavni::THlavni(const QString& adresarProgramu, QWidget* rodic)
     vytvorHistorii();
     vytvorNapovedu();
     vytvorExport();
+    vytvorImport();
     vytvorVypisy();
     vytvorSchranku();
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -165,6 +166,15 @@ public:
     // overwriting and runs the writer of the chosen type with a progress
     // dialog owned by vlastnik; an error of the writer passes through.
     void Export_Dialog(QWidget* vlastnik, SadaVysledku& sada, const QString& vychoziJmeno);
+
+public:
+    // ---- XML import (hlavni_import.cpp) -------------------------------------
+    // Connects Akce_Import; called once by the constructor.
+    void vytvorImport();
+    // "Import XML": the import window for the tables of CB_Tabulky.
+    void Akce_ImportExecute();
+    // The column definitions of a table, for the import window.
+    std::vector<SadaVysledku::Pole> Struktura_Tabulky(const QString& tabulka);
 
 private:
     // ---- Dataset information and dumps (hlavni_vypisy.cpp) -----------------

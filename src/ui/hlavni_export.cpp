@@ -1,6 +1,7 @@
 // Export of the result set: the command, the save dialog and the progress of
 // the walk. The writers are in core (export/).
 #include "hlavni.h"
+#include "okno_prubehu.h"
 #include "zaneprazdneni.h"
 
 #include "dialogs.h"
@@ -10,14 +11,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
-#include <QProgressDialog>
-
-namespace {
-
-// Steps of the progress bar (the record count may exceed an int).
-constexpr int kKrokuPrubehu = 1000;
-
-} // namespace
 
 void THlavni::vytvorExport()
 {
@@ -59,23 +52,8 @@ void THlavni::Export_Dialog(QWidget* vlastnik, SadaVysledku& sada, const QString
 
     // Shown only when the walk takes a while; modal, so that nothing changes
     // the result set while it is being written.
-    QProgressDialog prubeh(QStringLiteral("Export záznamů…"), QStringLiteral("Storno"), 0, kKrokuPrubehu, vlastnik);
-    prubeh.setObjectName(QStringLiteral("Prubeh_Exportu"));
-    prubeh.setWindowTitle(QStringLiteral("Export"));
-    prubeh.setWindowModality(Qt::ApplicationModal);
-    prubeh.setMinimumDuration(500);
-    prubeh.setAutoClose(false);
-    prubeh.setAutoReset(false);
-    PrubehExportu hlaseni;
-    hlaseni.hlaseni = [&prubeh](qint64 zapsano, qint64 celkem) {
-        prubeh.setLabelText(QStringLiteral("Zapsáno %L1 z %L2 záznamů").arg(zapsano).arg(celkem));
-        prubeh.setValue(int(zapsano * kKrokuPrubehu / qMax<qint64>(celkem, 1)));
-        // Until the dialog shows, the window only repaints: a click into it
-        // must not start another command in the middle of the walk.
-        QCoreApplication::processEvents(prubeh.isVisible() ? QEventLoop::AllEvents
-                                                           : QEventLoop::ExcludeUserInputEvents);
-        return !prubeh.wasCanceled();
-    };
+    OknoPrubehu prubeh(vlastnik, QStringLiteral("Export"), QStringLiteral("Prubeh_Exportu"),
+                       QStringLiteral("Zapsáno %1 z %2 záznamů"), QStringLiteral("Zapsáno %1 záznamů"));
     Zaneprazdneni ukazatel(Qt::BusyCursor); // arrow with hourglass: "Storno" stays clickable
-    exportuj(typ.typ, sada, soubor, hlaseni);
+    exportuj(typ.typ, sada, soubor, prubeh.prubeh());
 }

@@ -1,5 +1,7 @@
 #include "data/hodnota.h"
 
+#include "export/cisla.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -194,6 +196,85 @@ Vzor prelozVzor(QStringView vzor, bool datum)
 
 } // namespace
 
+namespace {
+
+int dvojcisli(const char* p, bool& ok)
+{
+    if (p[0] < '0' || p[0] > '9' || p[1] < '0' || p[1] > '9') {
+        ok = false;
+        return 0;
+    }
+    return (p[0] - '0') * 10 + (p[1] - '0');
+}
+
+int dnuVMesici(int rok, int mesic)
+{
+    static constexpr int dny[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (mesic == 2 && ((rok % 4 == 0 && rok % 100 != 0) || rok % 400 == 0))
+        return 29;
+    return dny[mesic - 1];
+}
+
+// "HH:MM", "HH:MM:SS", "HH:MM:SS.fff…"
+bool prectiCas(const char* p, const char* konec, DatumCas& v)
+{
+    const qsizetype n = konec - p;
+    if (n < 5 || p[2] != ':')
+        return false;
+    bool ok = true;
+    v.hodina = dvojcisli(p, ok);
+    v.minuta = dvojcisli(p + 3, ok);
+    if (n > 5) {
+        if (n < 8 || p[5] != ':')
+            return false;
+        v.sekunda = dvojcisli(p + 6, ok);
+        if (n > 8) {
+            if (p[8] != '.' || n == 9)
+                return false;
+            int cifer = 0;
+            for (const char* q = p + 9; q < konec; ++q) {
+                if (*q < '0' || *q > '9')
+                    return false;
+                if (*q != '0')
+                    v.zlomek = true;
+                if (cifer < 3) { // further digits are below a millisecond
+                    v.milisekundy = v.milisekundy * 10 + (*q - '0');
+                    ++cifer;
+                }
+            }
+            for (; cifer < 3; ++cifer)
+                v.milisekundy *= 10;
+        }
+    }
+    v.maCas = true;
+    return ok && v.hodina < 24 && v.minuta < 60 && v.sekunda < 60;
+}
+
+} // namespace
+
+bool prectiDatumCas(QByteArrayView text, DatumCas& v)
+{
+    v = DatumCas();
+    const char* p = text.data();
+    const char* konec = p + text.size();
+    const qsizetype n = text.size();
+    if (n >= 10 && p[4] == '-' && p[7] == '-') {
+        bool ok = true;
+        v.rok = dvojcisli(p, ok) * 100 + dvojcisli(p + 2, ok);
+        v.mesic = dvojcisli(p + 5, ok);
+        v.den = dvojcisli(p + 8, ok);
+        if (!ok || v.mesic < 1 || v.mesic > 12 || v.den < 1 || v.den > dnuVMesici(v.rok, v.mesic))
+            return false;
+        v.maDatum = true;
+        if (n == 10)
+            return true;
+        if (p[10] != ' ' && p[10] != 'T')
+            return false;
+        return prectiCas(p + 11, konec, v);
+    }
+    return prectiCas(p, konec, v);
+}
+
 QString kratkyFormatData(const QLocale& mistni)
 {
     const QString f = mistni.dateFormat(QLocale::ShortFormat);
@@ -280,6 +361,9 @@ QString casoveRazitko(const QDateTime& kdy, const QLocale& mistni)
 
 struct MistniFormaty::Data {
     QByteArray desetinnaCarka;
+    QByteArray skupina;       // the group separator
+    QByteArray minus, plus;   // the regional signs
+    bool skupinaMezera = false; // the group separator is a kind of blank
     Vzor datum;
     Vzor cas;
     bool asciiCislice = true;
@@ -293,6 +377,10 @@ MistniFormaty::MistniFormaty(const QLocale& mistni) : m_mistni(mistni)
 {
     auto d = std::make_unique<Data>();
     d->desetinnaCarka = mistni.decimalPoint().toUtf8();
+    d->skupina = mistni.groupSeparator().toUtf8();
+    d->skupinaMezera = d->skupina == " " || d->skupina == "\xC2\xA0" || d->skupina == "\xE2\x80\xAF";
+    d->minus = mistni.negativeSign().toUtf8();
+    d->plus = mistni.positiveSign().toUtf8();
     d->datum = prelozVzor(kratkyFormatData(mistni), true);
     d->cas = prelozVzor(dlouhyFormatCasu(mistni), false);
     const QString nula = mistni.zeroDigit();
@@ -424,15 +512,8 @@ void pridejRealne(Pripis& cil, const Data& d, double hodnota)
     if (e == konec)
         return;
     // "1e+20" -> "1E20", "1.5e-07" -> "1,5E-7"
-    cil.append('E');
-    const char* p = e + 1;
-    if (*p == '-')
-        cil.append('-');
-    if (*p == '-' || *p == '+')
-        ++p;
-    while (p + 1 < konec && *p == '0')
-        ++p;
-    cil.append(p, konec - p);
+    char exponent[16];
+    cil.append(exponent, zapisExponent(exponent, e, konec) - exponent);
 }
 
 void pridejDesetinne(Pripis& cil, const Data& d, double hodnota)
@@ -460,83 +541,6 @@ void pridejHex(QByteArray& cil, QByteArrayView bajty)
 }
 
 // ------------------------------------------------------------ dates, times
-
-struct DatumCas {
-    int rok = 0, mesic = 0, den = 0;
-    int hodina = 0, minuta = 0, sekunda = 0;
-    bool maDatum = false, maCas = false;
-    bool zlomek = false; // a non-zero fraction of a second
-};
-
-int dvojcisli(const char* p, bool& ok)
-{
-    if (p[0] < '0' || p[0] > '9' || p[1] < '0' || p[1] > '9') {
-        ok = false;
-        return 0;
-    }
-    return (p[0] - '0') * 10 + (p[1] - '0');
-}
-
-int dnuVMesici(int rok, int mesic)
-{
-    static constexpr int dny[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (mesic == 2 && ((rok % 4 == 0 && rok % 100 != 0) || rok % 400 == 0))
-        return 29;
-    return dny[mesic - 1];
-}
-
-// "HH:MM", "HH:MM:SS", "HH:MM:SS.fff…"
-bool prectiCas(const char* p, const char* konec, DatumCas& v)
-{
-    const qsizetype n = konec - p;
-    if (n < 5 || p[2] != ':')
-        return false;
-    bool ok = true;
-    v.hodina = dvojcisli(p, ok);
-    v.minuta = dvojcisli(p + 3, ok);
-    if (n > 5) {
-        if (n < 8 || p[5] != ':')
-            return false;
-        v.sekunda = dvojcisli(p + 6, ok);
-        if (n > 8) {
-            if (p[8] != '.' || n == 9)
-                return false;
-            for (const char* q = p + 9; q < konec; ++q) {
-                if (*q < '0' || *q > '9')
-                    return false;
-                if (*q != '0')
-                    v.zlomek = true;
-            }
-        }
-    }
-    v.maCas = true;
-    return ok && v.hodina < 24 && v.minuta < 60 && v.sekunda < 60;
-}
-
-// The ISO 8601 forms that SQLite writes: "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]"
-// (also with "T"), "HH:MM[:SS[.fff]]". Nothing before or after (no time zone).
-bool prectiDatumCas(QByteArrayView text, DatumCas& v)
-{
-    const char* p = text.data();
-    const char* konec = p + text.size();
-    const qsizetype n = text.size();
-    if (n >= 10 && p[4] == '-' && p[7] == '-') {
-        bool ok = true;
-        v.rok = dvojcisli(p, ok) * 100 + dvojcisli(p + 2, ok);
-        v.mesic = dvojcisli(p + 5, ok);
-        v.den = dvojcisli(p + 8, ok);
-        if (!ok || v.rok < 1 || v.mesic < 1 || v.mesic > 12 || v.den < 1
-            || v.den > dnuVMesici(v.rok, v.mesic))
-            return false;
-        v.maDatum = true;
-        if (n == 10)
-            return true;
-        if (p[10] != ' ' && p[10] != 'T')
-            return false;
-        return prectiCas(p + 11, konec, v);
-    }
-    return prectiCas(p, konec, v);
-}
 
 int denVTydnu(int rok, int mesic, int den) // 1 = Monday .. 7 = Sunday
 {
@@ -595,7 +599,7 @@ void formatuj(Pripis& cil, const Vzor& vzor, const Data& d, const DatumCas& v)
 bool pridejDatumCas(Pripis& cil, QByteArrayView text, TypPole typ, const Data& d)
 {
     DatumCas v;
-    if (!prectiDatumCas(text, v) || v.zlomek)
+    if (!prectiDatumCas(text, v) || v.zlomek || (v.maDatum && v.rok < 1))
         return false;
     const bool nulovyCas = v.hodina == 0 && v.minuta == 0 && v.sekunda == 0;
     switch (typ) {
@@ -639,19 +643,17 @@ QString textRealneho(double hodnota, const QLocale& mistni)
     return QString::fromUtf8(b);
 }
 
-void pridejTextHodnoty(QByteArray& cil, const SadaVysledku& sada, qint64 radek, int sloupec,
-                       const MistniFormaty& formaty)
+void pridejTextBunky(QByteArray& cil, TypPole typ, const Bunka& bunka, const MistniFormaty& formaty)
 {
     const Data& d = formaty.data();
-    const TypPole typ = sada.pole(sloupec).typ;
-    switch (sada.typHodnoty(radek, sloupec)) {
+    switch (bunka.typ) {
     case SQLITE_NULL:
         return;
     case SQLITE_BLOB:
-        pridejHex(cil, sada.bajty(radek, sloupec));
+        pridejHex(cil, bunka.bajty());
         return;
     case SQLITE_INTEGER: {
-        const qint64 v = sada.cislo(radek, sloupec);
+        const qint64 v = bunka.cislo;
         if (typ == TypPole::ftBoolean && (v == 0 || v == 1)) {
             cil.append(v ? "True" : "False");
         } else {
@@ -663,13 +665,13 @@ void pridejTextHodnoty(QByteArray& cil, const SadaVysledku& sada, qint64 radek, 
     case SQLITE_FLOAT: {
         Pripis p(cil);
         if (typ == TypPole::ftBCD || typ == TypPole::ftFMTBcd)
-            pridejDesetinne(p, d, sada.realne(radek, sloupec));
+            pridejDesetinne(p, d, bunka.realne);
         else
-            pridejRealne(p, d, sada.realne(radek, sloupec));
+            pridejRealne(p, d, bunka.realne);
         return;
     }
     default: {
-        const QByteArrayView text = sada.bajty(radek, sloupec);
+        const QByteArrayView text = bunka.bajty();
         if (jeDatumovy(typ)) {
             Pripis p(cil);
             if (pridejDatumCas(p, text, typ, d))
@@ -679,6 +681,12 @@ void pridejTextHodnoty(QByteArray& cil, const SadaVysledku& sada, qint64 radek, 
         return;
     }
     }
+}
+
+void pridejTextHodnoty(QByteArray& cil, const SadaVysledku& sada, qint64 radek, int sloupec,
+                       const MistniFormaty& formaty)
+{
+    pridejTextBunky(cil, sada.pole(sloupec).typ, sada.bunka(radek, sloupec), formaty);
 }
 
 QByteArrayView textHodnotyUtf8(const SadaVysledku& sada, qint64 radek, int sloupec,
@@ -691,13 +699,375 @@ QByteArrayView textHodnotyUtf8(const SadaVysledku& sada, qint64 radek, int sloup
     return pomocny;
 }
 
-QString textHodnoty(const SadaVysledku& sada, qint64 radek, int sloupec, const QLocale& mistni)
+QString textBunky(TypPole typ, const Bunka& bunka, const QLocale& mistni)
 {
     // The grid asks for one cell at a time, always with the same settings.
     thread_local std::unique_ptr<MistniFormaty> posledni;
     if (!posledni || posledni->mistni() != mistni)
         posledni = std::make_unique<MistniFormaty>(mistni);
     QByteArray text;
-    pridejTextHodnoty(text, sada, radek, sloupec, *posledni);
+    pridejTextBunky(text, typ, bunka, *posledni);
     return QString::fromUtf8(text);
+}
+
+QString textHodnoty(const SadaVysledku& sada, qint64 radek, int sloupec, const QLocale& mistni)
+{
+    return textBunky(sada.pole(sloupec).typ, sada.bunka(radek, sloupec), mistni);
+}
+
+// ------------------------------------------------- reading the value texts
+
+namespace {
+
+// Length of a blank at p: " ", no-break space, narrow no-break space; 0 when
+// there is none. The regional patterns use any of them.
+qsizetype delkaMezery(const char* p, const char* konec)
+{
+    if (p < konec && *p == ' ')
+        return 1;
+    if (konec - p >= 2 && p[0] == '\xC2' && p[1] == '\xA0')
+        return 2;
+    if (konec - p >= 3 && p[0] == '\xE2' && p[1] == '\x80' && p[2] == '\xAF')
+        return 3;
+    return 0;
+}
+
+bool zacinaNa(const char* p, const char* konec, QByteArrayView co)
+{
+    return !co.isEmpty() && konec - p >= co.size() && std::memcmp(p, co.data(), size_t(co.size())) == 0;
+}
+
+// One digit, ASCII or regional; its value or -1.
+int cislice(const char*& p, const char* konec, const Data& d)
+{
+    if (p < konec && *p >= '0' && *p <= '9')
+        return *p++ - '0';
+    if (!d.asciiCislice) {
+        for (int i = 0; i < 10; ++i) {
+            if (zacinaNa(p, konec, d.cislice[size_t(i)])) {
+                p += d.cislice[size_t(i)].size();
+                return i;
+            }
+        }
+    }
+    return -1;
+}
+
+// nejmene to nejvic digits.
+bool ctiCislo(const char*& p, const char* konec, const Data& d, int nejvic, int& hodnota, int nejmene = 1)
+{
+    hodnota = 0;
+    int n = 0;
+    while (n < nejvic) {
+        const char* zpet = p;
+        const int c = cislice(p, konec, d);
+        if (c < 0) {
+            p = zpet;
+            break;
+        }
+        hodnota = hodnota * 10 + c;
+        ++n;
+    }
+    return n >= nejmene;
+}
+
+// The longest of the names that the text continues with; its index or -1.
+template <size_t N>
+int ctiJmeno(const char*& p, const char* konec, const std::array<QByteArray, N>& jmena, size_t od)
+{
+    int nejlepsi = -1;
+    qsizetype delka = 0;
+    for (size_t i = od; i < N; ++i) {
+        if (jmena[i].size() > delka && zacinaNa(p, konec, jmena[i])) {
+            nejlepsi = int(i);
+            delka = jmena[i].size();
+        }
+    }
+    p += delka;
+    return nejlepsi;
+}
+
+bool ctiText(const char*& p, const char* konec, QByteArrayView text)
+{
+    const char* t = text.data();
+    const char* tKonec = t + text.size();
+    while (t < tKonec) {
+        const qsizetype mezeraVzoru = delkaMezery(t, tKonec);
+        if (mezeraVzoru > 0) {
+            const qsizetype mezera = delkaMezery(p, konec);
+            if (mezera == 0)
+                return false;
+            t += mezeraVzoru;
+            p += mezera;
+        } else {
+            if (p == konec || *p != *t)
+                return false;
+            ++p;
+            ++t;
+        }
+    }
+    return true;
+}
+
+// Reads the fields of a pattern from the text at p; moves p behind them.
+bool ctiVzor(const Vzor& vzor, const Data& d, const char*& p, const char* konec, DatumCas& v)
+{
+    int pm = -1; // -1 no AM/PM in the text, 0 AM, 1 PM
+    int hodina12 = -1;
+    int zbytek = 0;
+    for (const Prvek& prvek : vzor.prvky) {
+        switch (prvek.pole) {
+        case Pole::Text:
+            if (!ctiText(p, konec, prvek.text))
+                return false;
+            break;
+        case Pole::Rok4:
+            if (!ctiCislo(p, konec, d, 4, v.rok, 4))
+                return false;
+            break;
+        case Pole::Rok2:
+            return false; // the short date pattern always has a four-digit year
+        case Pole::Mesic1:
+        case Pole::Mesic2:
+            if (!ctiCislo(p, konec, d, 2, v.mesic))
+                return false;
+            break;
+        case Pole::MesicKratky:
+        case Pole::MesicDlouhy:
+            v.mesic = ctiJmeno(p, konec, prvek.pole == Pole::MesicKratky ? d.mesiceKratke : d.mesiceDlouhe, 1);
+            if (v.mesic < 0)
+                return false;
+            break;
+        case Pole::Den1:
+        case Pole::Den2:
+            if (!ctiCislo(p, konec, d, 2, v.den))
+                return false;
+            break;
+        case Pole::DenKratky:
+        case Pole::DenDlouhy:
+            if (ctiJmeno(p, konec, prvek.pole == Pole::DenKratky ? d.dnyKratke : d.dnyDlouhe, 1) < 0)
+                return false;
+            break;
+        case Pole::Hodina1:
+        case Pole::Hodina2:
+            if (!ctiCislo(p, konec, d, 2, vzor.dvanactHodin ? hodina12 : v.hodina))
+                return false;
+            break;
+        case Pole::Hodina24_1:
+        case Pole::Hodina24_2:
+            if (!ctiCislo(p, konec, d, 2, v.hodina))
+                return false;
+            break;
+        case Pole::Minuta1:
+        case Pole::Minuta2:
+            if (!ctiCislo(p, konec, d, 2, v.minuta))
+                return false;
+            break;
+        case Pole::Sekunda1:
+        case Pole::Sekunda2:
+            if (!ctiCislo(p, konec, d, 2, v.sekunda))
+                return false;
+            break;
+        case Pole::Milisekundy1:
+        case Pole::Milisekundy3:
+            if (!ctiCislo(p, konec, d, 3, zbytek) || zbytek != 0)
+                return false; // the value texts write no fractions of a second
+            break;
+        case Pole::AmPmVelke:
+        case Pole::AmPmMale:
+        case Pole::AmPm: {
+            const std::array<QByteArray, 6> texty{d.am, d.pm, d.amVelke, d.pmVelke, d.amMale, d.pmMale};
+            const int i = ctiJmeno(p, konec, texty, 0);
+            if (i < 0)
+                return false;
+            pm = i % 2;
+            break;
+        }
+        }
+    }
+    if (vzor.dvanactHodin && hodina12 >= 0) {
+        if (pm < 0 || hodina12 < 1 || hodina12 > 12)
+            return false;
+        v.hodina = hodina12 % 12 + (pm == 1 ? 12 : 0);
+    }
+    return true;
+}
+
+void pridejDvojcisli(QByteArray& cil, int n)
+{
+    cil.append(char('0' + n / 10));
+    cil.append(char('0' + n % 10));
+}
+
+} // namespace
+
+bool prectiMistniCislo(QByteArrayView text, const MistniFormaty& formaty, bool& jeCele, qint64& cele,
+                       double& realne)
+{
+    const Data& d = formaty.data();
+    const char* p = text.data();
+    const char* konec = p + text.size();
+    // The number in C notation, for std::from_chars.
+    char buf[400];
+    char* w = buf;
+    char* const wKonec = buf + sizeof buf - 8;
+    bool zaporne = false;
+    if (p < konec && *p == '-') {
+        zaporne = true;
+        ++p;
+    } else if (d.minus != "-" && zacinaNa(p, konec, d.minus)) {
+        zaporne = true;
+        p += d.minus.size();
+    } else if (p < konec && *p == '+') {
+        ++p;
+    } else if (d.plus != "+" && zacinaNa(p, konec, d.plus)) {
+        p += d.plus.size();
+    }
+    if (QByteArrayView(p, konec - p) == "Inf") {
+        jeCele = false;
+        realne = zaporne ? -HUGE_VAL : HUGE_VAL;
+        return true;
+    }
+    if (zaporne)
+        *w++ = '-';
+    const bool teckaJeCarka = d.desetinnaCarka != "." && d.skupina != ".";
+    // Integer part, with group separators between groups of three digits.
+    int cifer = 0;      // digits of the current group
+    bool skupiny = false;
+    bool desetinna = false, exponent = false;
+    int vsechCifer = 0;
+    while (p < konec) {
+        const char* zpet = p;
+        const int c = cislice(p, konec, d);
+        if (c >= 0) {
+            if (w == wKonec)
+                return false;
+            *w++ = char('0' + c);
+            ++cifer;
+            ++vsechCifer;
+            continue;
+        }
+        p = zpet;
+        const qsizetype mezera = d.skupinaMezera ? delkaMezery(p, konec) : 0;
+        const qsizetype skupina = mezera > 0 ? mezera : (zacinaNa(p, konec, d.skupina) ? d.skupina.size() : 0);
+        if (skupina > 0) {
+            if (cifer == 0 || cifer > 3 || (skupiny && cifer != 3))
+                return false;
+            skupiny = true;
+            cifer = 0;
+            p += skupina;
+            continue;
+        }
+        break;
+    }
+    if (skupiny && cifer != 3)
+        return false;
+    if (zacinaNa(p, konec, d.desetinnaCarka) || (teckaJeCarka && p < konec && *p == '.')) {
+        p += *p == '.' ? 1 : d.desetinnaCarka.size();
+        desetinna = true;
+        *w++ = '.';
+        int c;
+        while ((c = cislice(p, konec, d)) >= 0) {
+            if (w == wKonec)
+                return false;
+            *w++ = char('0' + c);
+            ++vsechCifer;
+        }
+    }
+    if (vsechCifer == 0)
+        return false;
+    if (p < konec && (*p == 'E' || *p == 'e')) {
+        ++p;
+        exponent = true;
+        *w++ = 'e';
+        if (p < konec && (*p == '-' || *p == '+'))
+            *w++ = *p++;
+        else if (d.minus != "-" && zacinaNa(p, konec, d.minus)) {
+            *w++ = '-';
+            p += d.minus.size();
+        }
+        int cifryExponentu = 0;
+        int c;
+        while ((c = cislice(p, konec, d)) >= 0) {
+            if (w == wKonec)
+                return false;
+            *w++ = char('0' + c);
+            ++cifryExponentu;
+        }
+        if (cifryExponentu == 0)
+            return false;
+    }
+    if (p != konec)
+        return false;
+    if (!desetinna && !exponent) {
+        const auto [kde, chyba] = std::from_chars(buf, w, cele);
+        if (chyba == std::errc() && kde == w) {
+            jeCele = true;
+            return true;
+        }
+    }
+    const auto [kde, chyba] = std::from_chars(buf, w, realne);
+    if (kde != w || (chyba != std::errc() && chyba != std::errc::result_out_of_range))
+        return false;
+    if (chyba == std::errc::result_out_of_range) {
+        // Beyond the range of a double: infinity or zero, as SQLite reads it.
+        const char* e = std::find(static_cast<const char*>(buf), static_cast<const char*>(w), 'e');
+        const bool maly = e != w && e[1] == '-';
+        realne = maly ? 0.0 : HUGE_VAL;
+        if (zaporne)
+            realne = -realne;
+    }
+    jeCele = false;
+    return true;
+}
+
+bool prectiMistniDatumCas(QByteArrayView text, TypPole typ, const MistniFormaty& formaty, QByteArray& iso)
+{
+    const Data& d = formaty.data();
+    const char* p = text.data();
+    const char* konec = p + text.size();
+    DatumCas v;
+    const bool datum = typ != TypPole::ftTime;
+    const bool cas = typ != TypPole::ftDate;
+    if (datum && !ctiVzor(d.datum, d, p, konec, v))
+        return false;
+    if (cas) {
+        if (datum && p == konec) {
+            // A date and time at midnight shows the date only.
+        } else {
+            if (datum) {
+                const qsizetype mezera = delkaMezery(p, konec);
+                if (mezera == 0)
+                    return false;
+                p += mezera;
+            }
+            if (!ctiVzor(d.cas, d, p, konec, v))
+                return false;
+        }
+    }
+    if (p != konec)
+        return false;
+    if (datum && (v.rok < 1 || v.mesic < 1 || v.mesic > 12 || v.den < 1 || v.den > dnuVMesici(v.rok, v.mesic)))
+        return false;
+    if (v.hodina > 23 || v.minuta > 59 || v.sekunda > 59)
+        return false;
+    iso.resize(0);
+    if (datum) {
+        pridejDvojcisli(iso, v.rok / 100);
+        pridejDvojcisli(iso, v.rok % 100);
+        iso.append('-');
+        pridejDvojcisli(iso, v.mesic);
+        iso.append('-');
+        pridejDvojcisli(iso, v.den);
+    }
+    if (cas) {
+        if (datum)
+            iso.append(' ');
+        pridejDvojcisli(iso, v.hodina);
+        iso.append(':');
+        pridejDvojcisli(iso, v.minuta);
+        iso.append(':');
+        pridejDvojcisli(iso, v.sekunda);
+    }
+    return true;
 }

@@ -11,21 +11,6 @@ SadaVysledku::SadaVysledku(QObject* rodic) : QObject(rodic) {}
 
 SadaVysledku::~SadaVysledku() = default;
 
-char* SadaVysledku::alokuj(size_t n)
-{
-    if (n > m_volnoVKusu) {
-        const size_t velikost = qMax(n, kVelikostKusu);
-        m_kusy.push_back(std::make_unique_for_overwrite<char[]>(velikost));
-        m_konecKusu = m_kusy.back().get();
-        m_volnoVKusu = velikost;
-        m_obsazenoArena += qint64(velikost);
-    }
-    char* vysledek = m_konecKusu;
-    m_konecKusu += n;
-    m_volnoVKusu -= n;
-    return vysledek;
-}
-
 void SadaVysledku::odvodTypy(const std::vector<bool>& aliasy)
 {
     for (int c = 0; c < m_sloupcu; ++c) {
@@ -56,6 +41,7 @@ void SadaVysledku::nacti(sqlite3* db, sqlite3_stmt* prikaz)
     emit predZmenouStruktury();
     m_sloupcu = api.sqlite3_column_count(prikaz);
     m_pole.resize(size_t(m_sloupcu));
+    m_bunky.vymaz(m_sloupcu);
     const std::vector<PuvodSloupce> puvod = puvodSloupcu(db, prikaz);
     std::vector<bool> aliasy(static_cast<size_t>(m_sloupcu));
     for (int c = 0; c < m_sloupcu; ++c) {
@@ -76,18 +62,10 @@ void SadaVysledku::nacti(sqlite3* db, sqlite3_stmt* prikaz)
     const auto columnBlob = api.sqlite3_column_blob;
     const auto columnBytes = api.sqlite3_column_bytes;
 
-    qint64 volnychVBloku = 0;
-    Bunka* dalsiBunka = nullptr;
     int rc;
     while ((rc = step(prikaz)) == SQLITE_ROW) {
         for (int c = 0; c < m_sloupcu; ++c) {
-            if (volnychVBloku == 0) {
-                m_bloky.push_back(std::make_unique_for_overwrite<Bunka[]>(size_t(kBunekVBloku)));
-                dalsiBunka = m_bloky.back().get();
-                volnychVBloku = kBunekVBloku;
-            }
-            Bunka& b = *dalsiBunka++;
-            --volnychVBloku;
+            Bunka& b = m_bunky.pridejBunku();
             const int typ = columnType(prikaz, c);
             b.typ = quint8(typ);
             b.delka = 0;
@@ -103,7 +81,7 @@ void SadaVysledku::nacti(sqlite3* db, sqlite3_stmt* prikaz)
                 const void* zdroj = typ == SQLITE_TEXT ? static_cast<const void*>(columnText(prikaz, c))
                                                        : columnBlob(prikaz, c);
                 const int n = columnBytes(prikaz, c);
-                char* cil = n > 0 ? alokuj(size_t(n)) : nullptr;
+                char* cil = n > 0 ? m_bunky.alokuj(size_t(n)) : nullptr;
                 if (n > 0)
                     std::memcpy(cil, zdroj, size_t(n));
                 b.data = cil;
@@ -146,11 +124,7 @@ void SadaVysledku::zavri()
         emit predZmenouStruktury();
     m_pole.clear();
     m_sloupcu = 0;
-    m_bloky.clear();
-    m_kusy.clear();
-    m_volnoVKusu = 0;
-    m_konecKusu = nullptr;
-    m_obsazenoArena = 0;
+    m_bunky.vymaz();
     m_pocet = 0;
     m_ulozeno = 0;
     m_zverejneno = 0;
@@ -220,10 +194,7 @@ void SadaVysledku::presunNa(qint64 cislo)
 
 QByteArrayView SadaVysledku::bajty(qint64 radek, int sloupec) const
 {
-    const Bunka& b = bunka(radek, sloupec);
-    if (b.typ != SQLITE_TEXT && b.typ != SQLITE_BLOB)
-        return {};
-    return QByteArrayView(b.data, qsizetype(b.delka));
+    return bunka(radek, sloupec).bajty();
 }
 
 QString SadaVysledku::surovyText(qint64 radek, int sloupec) const
@@ -251,5 +222,5 @@ void SadaVysledku::obnov()
 
 qint64 SadaVysledku::obsazenaPamet() const
 {
-    return qint64(m_bloky.size()) * kBunekVBloku * qint64(sizeof(Bunka)) + m_obsazenoArena;
+    return m_bunky.obsazenaPamet();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/typ_pole.h"
+#include "data/uloziste_bunek.h"
 
 #include <sqlite3.h>
 
@@ -90,37 +91,18 @@ signals:
     // Rows were stored behind the ones the grid was told of before.
     void pribylyRadky();
 
-private:
-    struct Bunka {
-        union {
-            qint64 cislo;
-            double realne;
-            const char* data;
-        };
-        quint32 delka;
-        quint8 typ;
-    };
-    static_assert(sizeof(Bunka) == 16);
-    static constexpr qint64 kBunekVBloku = 1 << 16;
-    static constexpr size_t kVelikostKusu = 1 << 20;
+public:
+    // The stored cell of a value, for the value texts.
+    const Bunka& bunka(qint64 radek, int sloupec) const { return m_bunky.bunka(radek, sloupec); }
 
-    const Bunka& bunka(qint64 radek, int sloupec) const
-    {
-        const qint64 i = radek * m_sloupcu + sloupec;
-        return m_bloky[size_t(i / kBunekVBloku)][size_t(i % kBunekVBloku)];
-    }
-    char* alokuj(size_t n);
+private:
     void oznam();
     void nastavPozici(qint64 pozice, bool eof);
     void odvodTypy(const std::vector<bool>& aliasy);
 
     std::vector<Pole> m_pole;
     int m_sloupcu = 0;
-    std::vector<std::unique_ptr<Bunka[]>> m_bloky;
-    std::vector<std::unique_ptr<char[]>> m_kusy;
-    size_t m_volnoVKusu = 0;
-    char* m_konecKusu = nullptr;
-    qint64 m_obsazenoArena = 0;
+    UlozisteBunek m_bunky;
     qint64 m_pocet = 0;
     qint64 m_ulozeno = 0;
     qint64 m_zverejneno = 0;

@@ -6,7 +6,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <optional>
 
 namespace {
 
@@ -55,67 +54,6 @@ bool pricti(QByteArray& cislice)
 
 // ------------------------------------------------------------ dates, times
 
-struct DatumCas {
-    int rok = 0, mesic = 0, den = 0;
-    int hodina = 0, minuta = 0, sekunda = 0, milisekundy = 0;
-};
-
-bool cislice(QByteArrayView t, qsizetype od, qsizetype pocet, int& hodnota)
-{
-    hodnota = 0;
-    for (qsizetype i = od; i < od + pocet; ++i) {
-        if (i >= t.size() || t[i] < '0' || t[i] > '9')
-            return false;
-        hodnota = hodnota * 10 + (t[i] - '0');
-    }
-    return true;
-}
-
-int dnuVMesici(int rok, int mesic)
-{
-    static constexpr int dny[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (mesic == 2 && ((rok % 4 == 0 && rok % 100 != 0) || rok % 400 == 0))
-        return 29;
-    return dny[mesic - 1];
-}
-
-// The forms SQLite's date and time functions write: "YYYY-MM-DD",
-// "YYYY-MM-DD HH:MM", "YYYY-MM-DD HH:MM:SS", "YYYY-MM-DD HH:MM:SS.SSS" (any
-// number of fraction digits; "T" may stand for the blank). Anything else,
-// among it a time zone, is not read.
-std::optional<DatumCas> prectiDatumCas(QByteArrayView t)
-{
-    DatumCas v;
-    if (t.size() < 10 || t[4] != '-' || t[7] != '-' || !cislice(t, 0, 4, v.rok)
-        || !cislice(t, 5, 2, v.mesic) || !cislice(t, 8, 2, v.den))
-        return std::nullopt;
-    if (v.mesic < 1 || v.mesic > 12 || v.den < 1 || v.den > dnuVMesici(v.rok, v.mesic))
-        return std::nullopt;
-    if (t.size() == 10)
-        return v;
-    if ((t[10] != ' ' && t[10] != 'T') || t.size() < 16 || t[13] != ':' || !cislice(t, 11, 2, v.hodina)
-        || !cislice(t, 14, 2, v.minuta) || v.hodina > 23 || v.minuta > 59)
-        return std::nullopt;
-    if (t.size() == 16)
-        return v;
-    if (t.size() < 19 || t[16] != ':' || !cislice(t, 17, 2, v.sekunda) || v.sekunda > 59)
-        return std::nullopt;
-    if (t.size() == 19)
-        return v;
-    if (t[19] != '.' || t.size() == 20)
-        return std::nullopt;
-    int cifra = 0;
-    for (qsizetype i = 20; i < t.size(); ++i) {
-        if (!cislice(t, i, 1, cifra))
-            return std::nullopt;
-        if (i < 23) // further digits are below a millisecond
-            v.milisekundy = v.milisekundy * 10 + cifra;
-    }
-    for (qsizetype i = t.size(); i < 23; ++i)
-        v.milisekundy *= 10;
-    return v;
-}
-
 // "yyyy-mm-dd hh:nn:ss.zzz"
 QString textDatumCasu(const DatumCas& v, const QLocale& mistni)
 {
@@ -162,8 +100,9 @@ QString hodnotaRadku(const SadaVysledku& sada, qint64 radek, int sloupec, const 
         if (ulozeni == SQLITE_FLOAT)
             return cisloVzorem(sada.realne(radek, sloupec), mistni);
     } else if (typ == TypPole::ftDateTime && ulozeni == SQLITE_TEXT) {
-        if (const auto v = prectiDatumCas(sada.bajty(radek, sloupec)))
-            return textDatumCasu(*v, mistni);
+        DatumCas v;
+        if (prectiDatumCas(sada.bajty(radek, sloupec), v) && v.maDatum)
+            return textDatumCasu(v, mistni);
     }
     return textHodnoty(sada, radek, sloupec, mistni);
 }

@@ -12,15 +12,20 @@ char* zapisRealneC(char* cil, double hodnota)
     char* p = std::copy(buf, e, cil);
     if (e == konec)
         return p;
-    *p++ = 'E';
+    return zapisExponent(p, e, konec);
+}
+
+char* zapisExponent(char* cil, const char* e, const char* konec)
+{
+    *cil++ = 'E';
     const char* q = e + 1;
     if (*q == '-')
-        *p++ = '-';
+        *cil++ = '-';
     if (*q == '-' || *q == '+')
         ++q;
     while (q + 1 < konec && *q == '0')
         ++q;
-    return std::copy(q, static_cast<const char*>(konec), p);
+    return std::copy(q, konec, cil);
 }
 
 char* zapisCeleC(char* cil, qint64 hodnota)

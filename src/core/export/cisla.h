@@ -12,5 +12,10 @@ inline constexpr int kMistoCisla = 32;
 // "-0.25", "1E20", "5E-324", "3". Returns the end of the text.
 char* zapisRealneC(char* cil, double hodnota);
 
+// The exponent of a number that std::to_chars wrote ("e+20", "e-07", from the
+// "e" at e to konec) as "E20", "E-7": no "+", no leading zeros. Returns the
+// end of the text written at cil.
+char* zapisExponent(char* cil, const char* e, const char* konec);
+
 // Decimal digits, "-" when negative. Returns the end of the text.
 char* zapisCeleC(char* cil, qint64 hodnota);

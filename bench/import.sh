@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Import benchmark: builds what is missing (Release, build-bench/ or $BUILD_DIR),
+# makes the 1,000,000-row database if it is missing (bench/data/), and runs side
+# by side:
+#   - the program: "SELECT * FROM t" exported to XML by its own writer, the file
+#     loaded into the import's in-memory table and appended to an empty copy of
+#     the table (bench_import, best of $REPS);
+#   - the sqlite3 shell: ".import" of the same rows as CSV into another empty
+#     copy (whole process timed, best of $REPS).
+# Prints each step's time and the program's peak memory, and ends with
+#   import_ratio=R         (program's load + append) / shell's import
+#   import_memory_ratio=M  peak memory added by the load / peak memory added by
+#                          fetching the same rows with SELECT *
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+build="${BUILD_DIR:-build-bench}"
+reps="${REPS:-3}"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTABULOMAT_BENCH=ON >/dev/null
+cmake --build "$build" --parallel 2 --target generuj_db bench_import >/dev/null
+mkdir -p bench/data
+db=bench/data/t1000000.sqlite
+[ -s "$db" ] || "$build/bin/generuj_db" "$db" 1000000
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+program=$("$build/bin/bench_import" "$db" "$out" "$reps")
+echo "$program"
+
+schema=$(sqlite3 -batch "$db" "SELECT sql FROM sqlite_schema WHERE name = 't'")
+sqlite3 -batch -csv "$db" "SELECT * FROM t" > "$out/t.csv"
+best=""
+for _ in $(seq "$reps"); do
+  rm -f "$out/shell.sqlite"
+  sqlite3 -batch "$out/shell.sqlite" "$schema"
+  start=$(date +%s%N)
+  sqlite3 -batch "$out/shell.sqlite" -cmd ".mode csv" ".import $out/t.csv t"
+  end=$(date +%s%N)
+  ms=$(( (end - start) / 1000000 ))
+  if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+done
+rows=$(sqlite3 -batch "$out/shell.sqlite" "SELECT count(*) FROM t")
+
+load=$(echo "$program" | sed -nE 's/^import .*load_ms=([0-9]+).*/\1/p')
+append=$(echo "$program" | sed -nE 's/^import .*append_ms=([0-9]+).*/\1/p')
+load_kib=$(echo "$program" | sed -nE 's/^import .*load_peak_above_kib=([0-9]+).*/\1/p')
+fetch_kib=$(echo "$program" | sed -nE 's/^fetch .*peak_above_kib=([0-9]+).*/\1/p')
+peak=$(echo "$program" | sed -nE 's/^process peak_kib=([0-9]+).*/\1/p')
+echo "program: load ${load} ms + append ${append} ms = $((load + append)) ms"
+echo "sqlite3 .import of the CSV: ${best} ms (${rows} rows)"
+echo "peak memory added by the load: ${load_kib} KiB; by the fetch: ${fetch_kib} KiB"
+echo "program peak memory: ${peak} KiB"
+echo "import_ratio=$(awk -v a="$((load + append))" -v b="$best" 'BEGIN{printf "%.2f", a/(b>0?b:1)}')"
+echo "import_memory_ratio=$(awk -v a="$load_kib" -v b="$fetch_kib" 'BEGIN{printf "%.2f", a/(b>0?b:1)}')"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/pruchod.h"
+#include "import/tabulka_importu.h"
+
+#include <QString>
+
+// The message for a file with a document type definition.
+QString zpravaDtd();
+
+// Reads an XML data file into the in-memory table, which must be prepared
+// with the columns of the target table: every child node of the root element
+// is one record (white space between elements is no node); every child
+// element of a record whose name is a column's name (letter case included),
+// or that name made a valid XML name as the export does, gives that column
+// the text of its first child node (entities resolved, a text of blanks
+// included), converted by the column's type under the regional settings; the
+// last such element with content wins; an element without content leaves the
+// column empty. The auto-increment column stays empty; attributes are
+// ignored. The file is streamed, never held whole.
+//
+// Returns false when the progress callback cancelled (the table then holds no
+// records). Throws Chyba:
+//   - when the file cannot be read, is not well-formed, is empty or cut short
+//     (the reader's error with its line and column), or has a document type
+//     definition (no entity is expanded, no other file read): the table holds
+//     no records;
+//   - when a value cannot be converted or a NOT NULL column stays empty: the
+//     message names the record, the column and the value; the records before
+//     it stay loaded.
+// The progress callback is told the records read so far (of an unknown total, -1).
+bool Nacist_XML(const QString& soubor, TabulkaImportu& tabulka, const MistniFormaty& formaty,
+                const PrubehExportu& prubeh = {});

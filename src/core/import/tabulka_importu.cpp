@@ -1,0 +1,92 @@
+#include "import/tabulka_importu.h"
+
+void TabulkaImportu::priprav(std::vector<Pole> pole)
+{
+    m_pole = std::move(pole);
+    m_autoInc = -1;
+    for (int i = 0; i < int(m_pole.size()); ++i)
+        if (m_pole[size_t(i)].typ == TypPole::ftAutoInc)
+            m_autoInc = i;
+    m_otevrena = true;
+    vyprazdni();
+}
+
+void TabulkaImportu::zavri()
+{
+    m_pole.clear();
+    m_autoInc = -1;
+    m_otevrena = false;
+    vyprazdni();
+}
+
+void TabulkaImportu::vyprazdni()
+{
+    m_zaznamu = 0;
+    m_bunky.vymaz(pocetPoli());
+    m_upravy.clear();
+}
+
+void TabulkaImportu::zacniZaznam()
+{
+    if (m_bunky.bunek() != m_zaznamu * pocetPoli())
+        zrusZaznam();
+    const Bunka null = Bunka::null();
+    for (int c = 0; c < pocetPoli(); ++c)
+        m_bunky.pridejBunku() = null;
+}
+
+Bunka TabulkaImportu::bunkaZ(const HodnotaImportu& h)
+{
+    Bunka b = Bunka::null();
+    b.typ = quint8(h.typ);
+    switch (h.typ) {
+    case SQLITE_INTEGER: b.cislo = h.cislo; break;
+    case SQLITE_FLOAT: b.realne = h.realne; break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+        b.data = m_bunky.kopiruj(h.bajty);
+        b.delka = quint32(h.bajty.size());
+        break;
+    default: break;
+    }
+    return b;
+}
+
+void TabulkaImportu::nastav(int sloupec, const HodnotaImportu& hodnota)
+{
+    m_bunky.bunka(m_zaznamu, sloupec) = bunkaZ(hodnota);
+}
+
+void TabulkaImportu::nastavText(int sloupec, QByteArrayView text)
+{
+    Bunka& b = m_bunky.bunka(m_zaznamu, sloupec);
+    if (text.isEmpty()) {
+        b = Bunka::null();
+        return;
+    }
+    b.typ = SQLITE_TEXT;
+    b.data = m_bunky.kopiruj(text);
+    b.delka = quint32(text.size());
+}
+
+void TabulkaImportu::zrusZaznam()
+{
+    m_bunky.zahodNedokoncenyRadek();
+    if (m_bunky.radku() > m_zaznamu)
+        m_bunky.zahodPosledniRadek();
+}
+
+bool TabulkaImportu::jeNullVZaznamu(int sloupec) const
+{
+    return m_bunky.bunka(m_zaznamu, sloupec).typ == SQLITE_NULL;
+}
+
+void TabulkaImportu::uprav(qint64 radek, int sloupec, const HodnotaImportu& hodnota)
+{
+    m_upravy[radek * pocetPoli() + sloupec] = bunkaZ(hodnota);
+}
+
+qint64 TabulkaImportu::obsazenaPamet() const
+{
+    return m_bunky.obsazenaPamet() + qint64(m_upravy.size()) * qint64(sizeof(Bunka) + 16);
+}

@@ -1,0 +1,193 @@
+#include "import/zapis_importu.h"
+
+#include "sqlite/sqlite_api.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QRegularExpression>
+
+std::vector<SadaVysledku::Pole> Struktura_Tabulky(Spojeni& db, const QString& tabulka)
+{
+    Prikaz dotaz = db.priprav(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(uvozIdentifikator(tabulka)));
+    SadaVysledku sada;
+    sada.nacti(db.handle(), dotaz.get());
+    std::vector<SadaVysledku::Pole> pole;
+    for (int i = 0; i < sada.pocetPoli(); ++i)
+        pole.push_back(sada.pole(i));
+    return pole;
+}
+
+namespace {
+
+constexpr char kBodUlozeni[] = "tabulomat_import";
+
+// The transaction of one import: rolled back on every way out but potvrd().
+class TransakceImportu {
+public:
+    explicit TransakceImportu(Spojeni& db) : m_db(db), m_vlastni(!db.transakceAktivni())
+    {
+        m_db.proved(m_vlastni ? QStringLiteral("BEGIN")
+                              : QStringLiteral("SAVEPOINT %1").arg(QLatin1String(kBodUlozeni)));
+    }
+    ~TransakceImportu()
+    {
+        if (!m_hotovo)
+            vratZpet();
+    }
+    TransakceImportu(const TransakceImportu&) = delete;
+    TransakceImportu& operator=(const TransakceImportu&) = delete;
+
+    void potvrd()
+    {
+        m_db.proved(m_vlastni ? QStringLiteral("COMMIT")
+                              : QStringLiteral("RELEASE %1").arg(QLatin1String(kBodUlozeni)));
+        m_hotovo = true;
+    }
+    void vratZpet()
+    {
+        m_hotovo = true;
+        // SQLite may have rolled the transaction back itself (a full disk).
+        try {
+            if (m_vlastni)
+                m_db.vratZpet();
+            else if (m_db.transakceAktivni())
+                m_db.proved(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(QLatin1String(kBodUlozeni)));
+        } catch (const Chyba&) {
+        }
+    }
+
+private:
+    Spojeni& m_db;
+    bool m_vlastni;
+    bool m_hotovo = false;
+};
+
+// A constraint's message names the column: "NOT NULL constraint failed: t.x".
+QString popisOdmitnuti(const QString& zprava)
+{
+    static const QRegularExpression notNull(QStringLiteral("^NOT NULL constraint failed: [^.]*\\.(.*)$"));
+    static const QRegularExpression unique(QStringLiteral("^UNIQUE constraint failed: [^.]*\\.([^,]*)$"));
+    if (const auto s = notNull.match(zprava); s.hasMatch())
+        return QStringLiteral("sloupec %1: chybí povinná hodnota (NOT NULL)").arg(uvozHodnotu(s.captured(1)));
+    if (const auto s = unique.match(zprava); s.hasMatch())
+        return QStringLiteral("sloupec %1: hodnota už v tabulce je (UNIQUE)").arg(uvozHodnotu(s.captured(1)));
+    return zprava;
+}
+
+} // namespace
+
+bool importujZaznamy(Spojeni& db, const QString& tabulka, const TabulkaImportu& data,
+                     const PrubehExportu& prubeh)
+{
+    const SqliteApi& api = sqlite::api();
+    const std::vector<SadaVysledku::Pole> cil = Struktura_Tabulky(db, tabulka);
+    const int poli = data.pocetPoli();
+    const qint64 zaznamu = data.pocetZaznamu();
+    if (poli > int(cil.size()))
+        throw Chyba(QStringLiteral("Import nebyl proveden: načtené záznamy mají %1 sloupců, tabulka %2 jen %3.")
+                        .arg(poli)
+                        .arg(uvozHodnotu(tabulka))
+                        .arg(cil.size()));
+    const QString jmenoTabulky = uvozIdentifikator(tabulka);
+    const QList<QString> sloupce = [&] {
+        QList<QString> s;
+        for (const SadaVysledku::Pole& p : cil)
+            s.append(uvozIdentifikator(p.jmeno));
+        return s;
+    }();
+    // The key is assigned by SQLite, never taken from the records.
+    std::vector<bool> vynechat(size_t(poli), false);
+    for (int i = 0; i < poli; ++i)
+        vynechat[size_t(i)] = cil[size_t(i)].typ == TypPole::ftAutoInc || i == data.autoInc();
+
+    if (prubeh.hlaseni && !prubeh.hlaseni(0, zaznamu))
+        return false;
+    TransakceImportu transakce(db);
+
+    // One statement per set of named columns; the set as a key of "0"/"1".
+    QHash<QByteArray, int> indexPrikazu;
+    std::vector<Prikaz> prikazy;
+    QByteArray klic(poli, '0');
+    QByteArray posledniKlic;
+    sqlite3_stmt* posledni = nullptr;
+    const auto prikazPro = [&]() -> sqlite3_stmt* {
+        if (posledni && klic == posledniKlic)
+            return posledni;
+        auto it = indexPrikazu.constFind(klic);
+        if (it == indexPrikazu.cend()) {
+            QStringList jmena, parametry;
+            for (int i = 0; i < poli; ++i) {
+                if (klic[i] == '1') {
+                    jmena.append(sloupce[i]);
+                    parametry.append(QStringLiteral("?%1").arg(parametry.size() + 1));
+                }
+            }
+            const QString sql = jmena.isEmpty()
+                                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(jmenoTabulky)
+                                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                          .arg(jmenoTabulky, jmena.join(QStringLiteral(", ")),
+                                               parametry.join(QStringLiteral(", ")));
+            prikazy.push_back(db.priprav(sql));
+            it = indexPrikazu.insert(klic, int(prikazy.size()) - 1);
+        }
+        posledniKlic = klic;
+        posledni = prikazy[size_t(*it)].get();
+        return posledni;
+    };
+
+    QStringList chyby;
+    qint64 chybnych = 0;
+    QElapsedTimer hodiny;
+    hodiny.start();
+    for (qint64 r = 0; r < zaznamu; ++r) {
+        for (int i = 0; i < poli; ++i)
+            klic[i] = !vynechat[size_t(i)] && data.bunka(r, i).typ != SQLITE_NULL ? '1' : '0';
+        sqlite3_stmt* s = prikazPro();
+        int parametr = 0;
+        for (int i = 0; i < poli; ++i) {
+            if (klic[i] != '1')
+                continue;
+            const Bunka b = data.bunka(r, i);
+            ++parametr;
+            switch (b.typ) {
+            case SQLITE_INTEGER: api.sqlite3_bind_int64(s, parametr, b.cislo); break;
+            case SQLITE_FLOAT: api.sqlite3_bind_double(s, parametr, b.realne); break;
+            case SQLITE_TEXT: api.sqlite3_bind_text(s, parametr, b.data, int(b.delka), SQLITE_STATIC); break;
+            default: api.sqlite3_bind_blob(s, parametr, b.data, int(b.delka), SQLITE_STATIC); break;
+            }
+        }
+        const int rc = api.sqlite3_step(s);
+        if (rc != SQLITE_DONE) {
+            const QString zprava = QString::fromUtf8(api.sqlite3_errmsg(db.handle()));
+            api.sqlite3_reset(s);
+            ++chybnych;
+            if (chyby.size() < kVypsanychChyb)
+                chyby.append(QStringLiteral("Záznam %1: %2").arg(r + 1).arg(popisOdmitnuti(zprava)));
+            // Anything but a refused row (a full disk, a lost lock) ends the import.
+            if ((rc & 0xFF) != SQLITE_CONSTRAINT && (rc & 0xFF) != SQLITE_MISMATCH) {
+                chyby.append(QStringLiteral("Import byl ukončen u tohoto záznamu."));
+                break;
+            }
+        } else {
+            api.sqlite3_reset(s);
+        }
+        if (prubeh.hlaseni && (r & 63) == 63 && hodiny.elapsed() >= prubeh.intervalMs) {
+            hodiny.restart();
+            if (!prubeh.hlaseni(r + 1, zaznamu))
+                return false; // the transaction rolls back
+        }
+    }
+    if (chybnych > 0) {
+        transakce.vratZpet();
+        QString zprava = QStringLiteral("Import nebyl proveden, do tabulky %1 nebylo nic zapsáno.\n"
+                                        "Chybných záznamů: %2\n\n")
+                             .arg(uvozHodnotu(tabulka))
+                             .arg(chybnych);
+        zprava += chyby.join(QLatin1Char('\n'));
+        if (chybnych > kVypsanychChyb)
+            zprava += QStringLiteral("\n… a %1 dalších chybných záznamů.").arg(chybnych - kVypsanychChyb);
+        throw Chyba(zprava);
+    }
+    transakce.potvrd();
+    return true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "data/pruchod.h"
+#include "import/tabulka_importu.h"
+#include "sqlite/spojeni.h"
+
+#include <QString>
+#include <vector>
+
+// The column definitions of a table in table order (name, declared and field
+// type, size, NOT NULL), as the first row of "SELECT * FROM "T" LIMIT 1"
+// reports them: the table's rowid alias is ftAutoInc. Throws Chyba when the
+// table cannot be read.
+std::vector<SadaVysledku::Pole> Struktura_Tabulky(Spojeni& db, const QString& tabulka);
+
+// How many failing records the message lists by name.
+inline constexpr int kVypsanychChyb = 20;
+
+// Appends every record of the in-memory table to the table as a new row, the
+// fields paired with the table's columns by position. A row names only the
+// columns that hold a value (the others take the table's default; a record
+// without any value is inserted with DEFAULT VALUES) and never the table's
+// auto-increment column, whose keys SQLite assigns. One prepared statement per
+// set of named columns, values bound.
+//
+// All or nothing: the rows go in one transaction, or in a savepoint when a
+// transaction is already open. When any record is refused, nothing is written
+// and Chyba lists the failing records (number, column where it is known, the
+// reason): the first kVypsanychChyb and the count of the rest. Returns false,
+// with nothing written, when the progress callback cancelled.
+bool importujZaznamy(Spojeni& db, const QString& tabulka, const TabulkaImportu& data,
+                     const PrubehExportu& prubeh = {});

@@ -4,6 +4,7 @@
 #include "ikony.h"
 
 #include "model_vysledku.h"
+#include "okno_prubehu.h"
 #include "zaneprazdneni.h"
 
 #include "app/program.h"
@@ -30,6 +31,8 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QTableView>
 #include <QToolButton>
 #include <QScopedValueRollback>
@@ -121,6 +124,9 @@ void THlavni::vytvorAkce()
     pripoj(Akce_Novy, &THlavni::Akce_NovyExecute);
     pripoj(Akce_VypisTabulek, &THlavni::Akce_VypisTabulekExecute);
     pripoj(Akce_SpustitSQL, &THlavni::Akce_SpustitSQLExecute);
+    // Ctrl+Enter runs SQL too, as in other SQL tools; F9 stays the first key.
+    Akce_SpustitSQL->setShortcuts({QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return),
+                                   QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     pripoj(Akce_NaZacatek, &THlavni::Akce_NaZacatekExecute);
     pripoj(Akce_Vzad, &THlavni::Akce_VzadExecute);
     pripoj(Akce_Vpred, &THlavni::Akce_VpredExecute);
@@ -429,6 +435,21 @@ void THlavni::odpojit()
 
 void THlavni::closeEvent(QCloseEvent* udalost)
 {
+    // Long work runs inside this window's commands: it is stopped first, and
+    // the window closes once it has ended.
+    if (OknoPrubehu* prace = OknoPrubehu::aktivni()) {
+        udalost->ignore();
+        if (m_zavritPoPraci)
+            return;
+        if (Dotaz(QStringLiteral("Ukončení programu"),
+                  QStringLiteral("Probíhá zpracování. Chcete ho přerušit a program ukončit?"), 1)
+            != tlacitko::Ano)
+            return;
+        m_zavritPoPraci = true;
+        connect(prace->dialog(), &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &QWidget::close); });
+        prace->zrus();
+        return;
+    }
     FormClose();
     udalost->accept();
 }
@@ -564,13 +585,19 @@ void THlavni::pridejDoLogu(const QString& radek)
                                utf8.constData());
 }
 
-bool THlavni::prubehBehu(const StavBehu& stav)
+bool THlavni::prubehBehu(OknoPrubehu& okno, const StavBehu& stav)
 {
-    // The rows fetched so far show in the grid while the rest is coming.
+    // The rows fetched so far show in the grid while the rest is coming; the
+    // first of them are current, as the grid is at the top.
+    const bool prvniRadky = SQLQuery1.ulozeno() > 0 && m_model->rowCount() == 0;
     SQLQuery1.zverejniRadky();
-    La_Prubeh->setText(QStringLiteral("Načteno %L1 záznamů…").arg(stav.radku));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    return true;
+    if (prvniRadky)
+        DBGrid1->setCurrentIndex(m_model->index(0, 0));
+    const QLocale mistni;
+    La_Prubeh->setText(QStringLiteral("Načteno %1 záznamů…").arg(mistni.toString(stav.radku)));
+    return okno.hlasText(QStringLiteral("Příkaz č. %1\nNačteno záznamů: %2")
+                             .arg(stav.prikaz)
+                             .arg(mistni.toString(stav.radku)));
 }
 
 QString THlavni::textKeSpusteni() const
@@ -615,7 +642,11 @@ void THlavni::Akce_SpustitSQLExecute()
             // however it ends.
             const QScopedValueRollback beh(m_behSQL, true);
             HlidacBehu hlidac;
-            hlidac.prubeh = [this](const StavBehu& stav) { return prubehBehu(stav); };
+            // Paints about every 50 ms; after half a second the progress
+            // window with "Storno" shows.
+            OknoPrubehu prubeh(this, QStringLiteral("Spustit SQL"), QStringLiteral("Prubeh_SQL"), QString(),
+                               QString());
+            hlidac.prubeh = [this, &prubeh](const StavBehu& stav) { return prubehBehu(prubeh, stav); };
             try {
                 spustSQL(SQLite3Connection1, text, SQLQuery1, hlidac);
             } catch (const Chyba& e) {

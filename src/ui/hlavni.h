@@ -22,6 +22,7 @@ class QWidget;
 class QsciScintilla;
 class ModelVysledku;
 struct StavBehu;
+class OknoPrubehu;
 
 // The main window. Every component carries its design name as objectName.
 class THlavni : public QMainWindow {
@@ -95,7 +96,7 @@ private:
     // The selected text of the active editor, or its whole text.
     QString textKeSpusteni() const;
     // Keeps the window painting while SQL runs; false stops the run.
-    bool prubehBehu(const StavBehu& stav);
+    bool prubehBehu(OknoPrubehu& okno, const StavBehu& stav);
 
 private:
     // ---- Recent files (hlavni_historie.cpp) --------------------------------
@@ -212,6 +213,8 @@ private:
     SadaVysledku SQLQuery1;
     ModelVysledku* m_model = nullptr;
     bool m_behSQL = false;
+    // The window was asked to close while long work ran.
+    bool m_zavritPoPraci = false;
 
 public:
     // Components (owned by the Qt object tree).

@@ -1,13 +1,16 @@
 #include "okno_prubehu.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLocale>
 #include <QProgressDialog>
+#include <utility>
 
 namespace {
 
 // Steps of the progress bar (the counts may exceed an int).
 constexpr int kKroku = 1000;
+
+OknoPrubehu* g_aktivni = nullptr;
 
 QString cas(qint64 ms)
 {
@@ -29,16 +32,43 @@ OknoPrubehu::OknoPrubehu(QWidget* vlastnik, const QString& titulek, const QStrin
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);
     m_dialog->setMinimumWidth(320);
+    // Esc stops the work however the dialog takes it (its own shortcut or the
+    // dialog's rejection).
+    QObject::connect(m_dialog.get(), &QDialog::rejected, m_dialog.get(), &QProgressDialog::cancel);
     m_hodiny.start();
+    m_predchozi = std::exchange(g_aktivni, this);
 }
 
-OknoPrubehu::~OknoPrubehu() = default;
+OknoPrubehu::~OknoPrubehu()
+{
+    g_aktivni = m_predchozi;
+}
+
+OknoPrubehu* OknoPrubehu::aktivni()
+{
+    return g_aktivni;
+}
 
 bool OknoPrubehu::hlas(qint64 hotovo, qint64 celkem)
 {
     const QLocale mistni;
-    QString text = celkem >= 0 ? m_sCelkem.arg(mistni.toString(hotovo), mistni.toString(celkem))
-                               : m_bezCelku.arg(mistni.toString(hotovo));
+    return ukaz(celkem >= 0 ? m_sCelkem.arg(mistni.toString(hotovo), mistni.toString(celkem))
+                            : m_bezCelku.arg(mistni.toString(hotovo)),
+                hotovo, celkem);
+}
+
+bool OknoPrubehu::hlasText(const QString& text)
+{
+    return ukaz(text, 0, -1);
+}
+
+void OknoPrubehu::zrus()
+{
+    m_dialog->cancel();
+}
+
+bool OknoPrubehu::ukaz(QString text, qint64 hotovo, qint64 celkem)
+{
     text += QStringLiteral("\nUplynulý čas: ") + cas(m_hodiny.elapsed());
     m_dialog->setLabelText(text);
     if (celkem >= 0) {
@@ -48,8 +78,12 @@ bool OknoPrubehu::hlas(qint64 hotovo, qint64 celkem)
     } else if (m_dialog->maximum() != 0) {
         m_dialog->setRange(0, 0); // a busy bar
     }
-    if (!m_dialog->isVisible() && m_hodiny.elapsed() >= kZpozdeniMs)
+    if (!m_dialog->isVisible() && !m_dialog->wasCanceled() && m_hodiny.elapsed() >= kZpozdeniMs) {
         m_dialog->show();
+        // The arrow with the hourglass: "Storno" stays clickable.
+        if (QApplication::overrideCursor())
+            QApplication::changeOverrideCursor(Qt::BusyCursor);
+    }
     QCoreApplication::processEvents(m_dialog->isVisible() ? QEventLoop::AllEvents
                                                           : QEventLoop::ExcludeUserInputEvents);
     return !m_dialog->wasCanceled();

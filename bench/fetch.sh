@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTABULOMAT_BENCH=ON >/dev/null
-cmake --build build-bench --parallel "$(nproc)" --target generuj_db bench_fetch >/dev/null
+cmake --build build-bench --parallel "$(nproc)" --target generuj_db bench_fetch bench_okno >/dev/null
 mkdir -p bench/data
 for n in 100000 1000000; do
   [ -s "bench/data/t$n.sqlite" ] || build-bench/bin/generuj_db "bench/data/t$n.sqlite" "$n"
@@ -25,4 +25,10 @@ pm=$(echo "$last" | sed -E 's/.*program_ms=([0-9]+).*/\1/')
 bm=$(echo "$last" | sed -E 's/.*bare_ms=([0-9]+).*/\1/')
 pk=$(echo "$last" | sed -E 's/.*program_peak_kib=([0-9]+).*/\1/')
 bk=$(echo "$last" | sed -E 's/.*bare_peak_kib=([0-9]+).*/\1/')
+# Long work in the real window on the 1,000,000-row table.
+okno=$(build-bench/bin/bench_okno "bench/data/t1000000.sqlite" 2>/dev/null)
+echo "$okno" | sed "s/^/[window] /"
 echo "fetch_time_ratio=$(awk -v a="$pm" -v b="$bm" 'BEGIN{printf "%.2f", a/b}') fetch_memory_ratio=$(awk -v a="$pk" -v b="$bk" 'BEGIN{printf "%.2f", a/b}')"
+for k in dump_column_ms longest_paint_gap_ms cancel_ms first_rows_ms; do
+  echo "$okno" | grep -oE "$k=[0-9]+"
+done

@@ -12,4 +12,4 @@ if ! { cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Debug -DTABULOMAT_TESTS=ON -
   exit 1
 fi
 cd build-tests
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure "$@"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" "$@"

@@ -244,7 +244,7 @@ struct BehDitete {
     bool dokonceno = false; // ended by itself with code 0
     int kod = -1;
     QString vystup;
-    qint64 msPrace = 0; // from "pripraveno" to the end (or the kill)
+    qint64 usPrace = 0; // from "pripraveno" to "hotovo" (or the kill), in microseconds
 };
 
 // Starts the child; kills it with SIGKILL zabitPoUs microseconds after it
@@ -270,9 +270,15 @@ BehDitete spustDite(const QStringList& argumenty, qint64 zabitPoUs = -1)
     if (beh.pripraveno && zabitPoUs >= 0) {
         QThread::usleep(zabitPoUs);
         p.kill();
+    } else {
+        // The work ends where the child says so, before its exit.
+        while (!vystup.contains("hotovo\n") && p.state() == QProcess::Running && prace.elapsed() < 120000) {
+            p.waitForReadyRead(10);
+            vystup += p.readAllStandardOutput();
+        }
     }
+    beh.usPrace = prace.nsecsElapsed() / 1000;
     p.waitForFinished(120000);
-    beh.msPrace = prace.elapsed();
     vystup += p.readAllStandardOutput();
     beh.vystup = QString::fromUtf8(vystup);
     beh.kod = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -342,6 +348,7 @@ private slots:
         QFETCH(bool, trvale);
         const QStringList stavy = stavySkriptu();
         const QString soubor = cesta(QStringLiteral("skript.sqlite"));
+        int pohlcenych = 0;
         for (int n = 1;; ++n) {
             for (const char* pripona : {"", "-journal", "-wal", "-shm"})
                 QFile::remove(soubor + QLatin1String(pripona));
@@ -372,9 +379,10 @@ private slots:
                          qPrintable(QStringLiteral("N = %1: no error reported, but the database holds %2")
                                         .arg(n).arg(stav)));
                 if (!selhalo) {
-                    qInfo("%d faults tried", n - 1);
+                    qInfo("%d faults tried, %d of them absorbed by SQLite without an error", n - 1, pohlcenych);
                     break; // N beyond the calls of the whole run
                 }
+                ++pohlcenych;
             } else {
                 QVERIFY2(selhalo, qPrintable(chyba));
                 QVERIFY2(chyba.startsWith(QLatin1String("SQLite3Connection1 : ")), qPrintable(chyba));
@@ -411,6 +419,7 @@ private slots:
         QFETCH(bool, transakceUzivatele);
         const QString soubor = cesta(QStringLiteral("import.sqlite"));
         const QString importovanych = QStringLiteral("SELECT count(*) FROM cil WHERE pocet IS NOT NULL");
+        int pohlcenych = 0;
         for (int n = 1;; ++n) {
             for (const char* pripona : {"", "-journal"})
                 QFile::remove(soubor + QLatin1String(pripona));
@@ -456,9 +465,10 @@ private slots:
             if (chyba.isEmpty()) {
                 QCOMPARE(zapsano, QString::number(kImportovanych));
                 if (!selhalo) {
-                    qInfo("%d faults tried", n - 1);
+                    qInfo("%d faults tried, %d of them absorbed by SQLite without an error", n - 1, pohlcenych);
                     break;
                 }
+                ++pohlcenych;
             } else {
                 QVERIFY2(selhalo, qPrintable(chyba));
                 QVERIFY2(zapsano == QLatin1String("0") || zapsano == QString::number(kImportovanych),
@@ -518,14 +528,14 @@ private slots:
         const BehDitete cely = spustDite(argumenty);
         QVERIFY2(cely.dokonceno, qPrintable(cely.vystup));
         const QByteArray novy = export_ ? precti(cil) : QByteArray();
-        const qint64 trvaniUs = qMax<qint64>(cely.msPrace * 1000, 1000);
+        const qint64 trvaniUs = qMax<qint64>(cely.usPrace, 1000);
 
         QRandomGenerator nahoda(20240305);
         int dokoncenych = 0;
         for (int i = 0; i < semen; ++i) {
             priprav();
             // Now and then a little after the end, so that the whole range is met.
-            const qint64 po = qint64(nahoda.bounded(double(trvaniUs) * 1.1));
+            const qint64 po = qint64(nahoda.bounded(double(trvaniUs) * 1.05));
             const BehDitete beh = spustDite(argumenty, po);
             QVERIFY2(beh.pripraveno, qPrintable(beh.vystup));
             ++m_zabiti;

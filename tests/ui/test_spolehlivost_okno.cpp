@@ -185,6 +185,7 @@ private slots:
         QFETCH(int, druhy);
         QFETCH(bool, prepsat);
         const QString soubor = cesta(QStringLiteral("nova.sqlite"));
+        int pohlcenych = 0;
         for (int n = 1;; ++n) {
             QFile::remove(soubor);
             if (prepsat)
@@ -211,9 +212,10 @@ private slots:
             if (z.isEmpty()) {
                 QVERIFY2(pripojenoK(soubor), qPrintable(kde));
                 if (!selhalo) {
-                    qInfo("%d faults tried", n - 1);
+                    qInfo("%d faults tried, %d of them absorbed by SQLite without an error", n - 1, pohlcenych);
                     break;
                 }
+                ++pohlcenych;
             } else {
                 QVERIFY2(selhalo, qPrintable(kde));
             }

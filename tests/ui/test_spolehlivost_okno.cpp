@@ -276,7 +276,8 @@ private slots:
     }
 
     // A WAL file without its database, chosen as the database: refused with
-    // a Czech message, the file kept.
+    // a Czech message, the file kept; the missing database itself is not
+    // made anew beside its WAL file.
     void walBezDatabaze()
     {
         const QString db = cesta(QStringLiteral("wal.sqlite"));
@@ -298,6 +299,16 @@ private slots:
         QCOMPARE(precti(samotny), obsah);
         // The history holds no file that was not opened.
         QVERIFY(!precti(souborNastaveni()).contains("samotny"));
+
+        // The database named (by the command line or the history) while only
+        // its WAL file is there: not created, the WAL file kept.
+        QVERIFY(zapis(wal, obsah));
+        d->vymaz();
+        okno->Otevrit_Soubor(db);
+        QCOMPARE(zpravy(), QStringList{QStringLiteral("Soubor \"%1\" neexistuje nebo je poškozený.").arg(db)});
+        QVERIFY(odpojeno());
+        QVERIFY(!QFileInfo::exists(db));
+        QCOMPARE(precti(wal), obsah);
     }
 
     // A database that another process holds locked for longer than the busy

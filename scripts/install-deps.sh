@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Tabulomat need, when
 # any is missing. Quiet when everything is there. With --package also what
-# scripts/package.sh needs to build and check the Debian package.
+# scripts/package.sh needs to build and check the Debian package; with --fuzz
+# also clang and its compiler runtime (libFuzzer and the sanitizers) for the
+# fuzz targets (fuzz/run.sh).
 set -euo pipefail
 packages=(
   build-essential cmake
@@ -14,6 +16,8 @@ if [ "${1:-}" = "--package" ]; then
   # dpkg-shlibdeps (dpkg-dev) and file find the package's dependencies;
   # desktop-file-validate checks the desktop entry.
   packages+=(dpkg-dev file desktop-file-utils)
+elif [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

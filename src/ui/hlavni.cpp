@@ -478,7 +478,9 @@ void THlavni::Pripojit_Databazi(const QString& soubor)
     QStringList tabulky;
     QString vypis;
     try {
-        SQLite3Connection1.otevri(soubor);
+        // The file was chosen as an existing one: if it has gone meanwhile,
+        // that is an error, not a new empty database in its place.
+        SQLite3Connection1.otevri(soubor, false);
         // A file that is not a database fails here, at its first query: the
         // window then stays without a database.
         tabulky = tabulkyDatabaze(SQLite3Connection1);

@@ -113,7 +113,10 @@ private slots:
         QTest::newRow("ampersand and quote") << "a&\"b'" << "a__b_";
         QTest::newRow("tab") << "a\tb" << "a_b";
         QTest::newRow("middle dot") << "a·b" << "a·b";
-        QTest::newRow("outside the BMP") << QString::fromUtf8("\xF0\x9F\x98\x80") << QString::fromUtf8("\xF0\x9F\x98\x80");
+        // Allowed by the current name rules, refused by the older ones that
+        // Qt's reader (the import's) follows.
+        QTest::newRow("outside the BMP") << QString::fromUtf8("\xF0\x9F\x98\x80") << "_";
+        QTest::newRow("replacement character") << QString::fromUtf8("\xEF\xBF\xBDname") << "_name";
         QTest::newRow("empty") << "" << "_";
     }
     void xmlJmena()

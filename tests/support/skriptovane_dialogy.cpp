@@ -48,7 +48,10 @@ std::optional<QString> SkriptovaneDialogy::otevritSoubor(const ParametryOtevreni
         neocekavane.append(QStringLiteral("otevření souboru: ") + p.titulek);
         return std::nullopt;
     }
-    return otevreni.takeFirst();
+    const std::optional<QString> odpoved = otevreni.takeFirst();
+    if (poOtevreni)
+        poOtevreni();
+    return odpoved;
 }
 
 std::optional<VysledekUlozeni> SkriptovaneDialogy::ulozitSoubor(const ParametryUlozeni& p)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // A Dialogy double: answers questions and file dialogs from queues, records
@@ -31,6 +32,9 @@ public:
     QList<std::optional<VysledekUlozeni>> ulozeni;    // save dialogs; nullopt = cancel
     QList<std::optional<QString>> vstupy;             // input boxes; nullopt = cancel
     bool vysledekUrl = true;
+    // Called when an open dialog has been answered, before the program goes
+    // on (a file can vanish between the choice and its opening).
+    std::function<void()> poOtevreni;
 
     QList<Zaznam> zaznamy;
     QStringList neocekavane; // dialogs that needed an answer nobody scripted

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -940,7 +941,7 @@ bool prectiMistniCislo(QByteArrayView text, const MistniFormaty& formaty, bool& 
         const char* zpet = p;
         const int c = cislice(p, konec, d);
         if (c >= 0) {
-            if (w == wKonec)
+            if (w >= wKonec)
                 return false;
             *w++ = char('0' + c);
             ++cifer;
@@ -968,7 +969,7 @@ bool prectiMistniCislo(QByteArrayView text, const MistniFormaty& formaty, bool& 
         *w++ = '.';
         int c;
         while ((c = cislice(p, konec, d)) >= 0) {
-            if (w == wKonec)
+            if (w >= wKonec)
                 return false;
             *w++ = char('0' + c);
             ++vsechCifer;
@@ -989,7 +990,7 @@ bool prectiMistniCislo(QByteArrayView text, const MistniFormaty& formaty, bool& 
         int cifryExponentu = 0;
         int c;
         while ((c = cislice(p, konec, d)) >= 0) {
-            if (w == wKonec)
+            if (w >= wKonec)
                 return false;
             *w++ = char('0' + c);
             ++cifryExponentu;
@@ -1010,10 +1011,23 @@ bool prectiMistniCislo(QByteArrayView text, const MistniFormaty& formaty, bool& 
     if (kde != w || (chyba != std::errc() && chyba != std::errc::result_out_of_range))
         return false;
     if (chyba == std::errc::result_out_of_range) {
-        // Beyond the range of a double: infinity or zero, as SQLite reads it.
-        const char* e = std::find(static_cast<const char*>(buf), static_cast<const char*>(w), 'e');
-        const bool maly = e != w && e[1] == '-';
-        realne = maly ? 0.0 : HUGE_VAL;
+        // Beyond the range of a double: infinity or zero, as SQLite reads it;
+        // but the value text of the largest doubles, rounded to 15 digits,
+        // lies just above the largest double and stands for it.
+        constexpr long double kTextNejvetsiho = 1.797693134862325e308L;
+        long double dlouhe = 0;
+        const auto [kdeDlouhe, chybaDlouhe] = std::from_chars(buf, w, dlouhe);
+        bool maly;
+        if (kdeDlouhe == w && chybaDlouhe == std::errc()) {
+            maly = std::fabs(dlouhe) < 1;
+        } else {
+            const char* e = std::find(static_cast<const char*>(buf), static_cast<const char*>(w), 'e');
+            maly = e != w && e[1] == '-';
+        }
+        if (maly)
+            realne = 0.0;
+        else
+            realne = chybaDlouhe == std::errc() && std::fabs(dlouhe) <= kTextNejvetsiho ? DBL_MAX : HUGE_VAL;
         if (zaporne)
             realne = -realne;
     }

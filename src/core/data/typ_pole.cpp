@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <array>
+#include <limits>
 #include <utility>
 
 QString jmenoTypu(TypPole typ)
@@ -28,8 +29,14 @@ std::pair<int, int> presnostAMeritko(const QString& deklarace)
     const auto shoda = re.match(deklarace);
     if (!shoda.hasMatch())
         return {-1, -1};
-    const int p = shoda.captured(1).toInt();
-    const int s = shoda.captured(2).isEmpty() ? -1 : shoda.captured(2).toInt();
+    // A number too long for an int counts as the largest one.
+    const auto cislo = [](QStringView cislice) {
+        bool ok = false;
+        const int n = cislice.toInt(&ok);
+        return ok ? n : std::numeric_limits<int>::max();
+    };
+    const int p = cislo(shoda.capturedView(1));
+    const int s = shoda.capturedView(2).isEmpty() ? -1 : cislo(shoda.capturedView(2));
     return {p, s};
 }
 

@@ -8,12 +8,70 @@
 #include "sqlite/spojeni.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-void hodnotaSql(ZapisovacBajtu& w, const SadaVysledku& sada, qint64 radek, int sloupec, TypPole typ)
+// SQLite (before 3.43 at least) does not always read a decimal number as the
+// double nearest to it: about one double in two hundred, written with
+// round-trip precision, comes back one unit in the last place off. Each REAL
+// of the script is read once by the loaded library as the script will be;
+// one that does not come back exactly is written as an exact expression.
+class KontrolaRealnych {
+public:
+    KontrolaRealnych()
+    {
+        m_db.otevri(QStringLiteral(":memory:"));
+        m_cteni = m_db.priprav(QStringLiteral("SELECT CAST(?1 AS REAL)"));
+    }
+
+    bool cteSePresne(const char* text, qsizetype delka, double hodnota)
+    {
+        const SqliteApi& api = sqlite::api();
+        sqlite3_stmt* s = m_cteni.get();
+        api.sqlite3_bind_text(s, 1, text, int(delka), SQLITE_STATIC);
+        const bool presne = api.sqlite3_step(s) == SQLITE_ROW && api.sqlite3_column_type(s, 0) == SQLITE_FLOAT
+            && std::bit_cast<quint64>(api.sqlite3_column_double(s, 0)) == std::bit_cast<quint64>(hodnota);
+        api.sqlite3_reset(s);
+        return presne;
+    }
+
+private:
+    Spojeni m_db;
+    Prikaz m_cteni;
+};
+
+// A finite double as an expression that SQLite computes exactly: its
+// integer mantissa as a REAL, multiplied or divided by powers of two
+// ("(CAST(5 AS REAL) / 4611686018427387904 / 8)" for 5 * 2^-65).
+void presnyVyraz(ZapisovacBajtu& w, double v)
+{
+    int exponent = 0;
+    const double zlomek = std::frexp(v, &exponent);
+    qint64 mantisa = qint64(std::ldexp(zlomek, 53));
+    exponent -= 53;
+    while (mantisa != 0 && mantisa % 2 == 0) {
+        mantisa /= 2;
+        ++exponent;
+    }
+    w.pridej("(CAST(");
+    char* p = w.misto(kMistoCisla);
+    w.posun(zapisCeleC(p, mantisa) - p);
+    w.pridej(" AS REAL)");
+    while (exponent != 0) {
+        const int krok = std::min(std::abs(exponent), 62);
+        w.pridej(exponent > 0 ? " * " : " / ");
+        p = w.misto(kMistoCisla);
+        w.posun(zapisCeleC(p, qint64(1) << krok) - p);
+        exponent += exponent > 0 ? -krok : krok;
+    }
+    w.pridej(')');
+}
+
+void hodnotaSql(ZapisovacBajtu& w, const SadaVysledku& sada, qint64 radek, int sloupec, TypPole typ,
+                KontrolaRealnych& kontrola)
 {
     // New keys are given by SQLite when the script runs.
     if (typ == TypPole::ftAutoInc) {
@@ -50,7 +108,10 @@ void hodnotaSql(ZapisovacBajtu& w, const SadaVysledku& sada, qint64 radek, int s
                     *konec++ = '.';
                     *konec++ = '0';
                 }
-                w.posun(konec - p);
+                if (kontrola.cteSePresne(p, konec - p, v))
+                    w.posun(konec - p);
+                else
+                    presnyVyraz(w, v);
             }
             return;
         }
@@ -194,6 +255,7 @@ bool Export_SQL(SadaVysledku& sada, const QString& soubor, const PrubehExportu& 
     for (int c = 0; c < poli; ++c)
         typy.push_back(sada.pole(c).typ);
 
+    KontrolaRealnych kontrola;
     SouborExportu cil(soubor);
     ZapisovacBajtu& w = cil.vystup();
     w.pridej("BEGIN TRANSACTION;\r\n\r\n-- Table: tabulka\r\n");
@@ -205,7 +267,7 @@ bool Export_SQL(SadaVysledku& sada, const QString& soubor, const PrubehExportu& 
         for (int c = 0; c < poli; ++c) {
             if (c > 0)
                 w.pridej(", ");
-            hodnotaSql(w, sada, radek, c, typy[size_t(c)]);
+            hodnotaSql(w, sada, radek, c, typy[size_t(c)], kontrola);
         }
         const bool konecPrikazu = radek + 1 >= celkem || (radek + 1) % kRadkuVPrikazu == 0;
         w.pridej(konecPrikazu ? QByteArrayView(");\r\n") : QByteArrayView("),\r\n"));

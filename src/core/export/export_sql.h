@@ -34,7 +34,9 @@ inline constexpr qint64 kRadkuVPrikazu = 1000;
 // names of a table made by CREATE TABLE … AS SELECT from the same query).
 // NULL and ftAutoInc are null; a value of a numeric field type stored as a
 // number is written unquoted (REAL values with round-trip precision, an
-// infinite one as 9e999 or -9e999); a blob is an X'…' literal; everything
+// infinite one as 9e999 or -9e999, one that the loaded SQLite would not read
+// back exactly as an exact expression of powers of two, see presnyVyraz in
+// export_sql.cpp); a blob is an X'…' literal; everything
 // else is the string literal of its value text. Returns false when the
 // progress callback cancelled (nothing is then written); throws Chyba on
 // failure. In both cases an existing file stays as it was.

@@ -3,6 +3,9 @@
 #include "data/hodnota.h"
 #include "export/utf8.h"
 
+#include <QHash>
+#include <QXmlStreamReader>
+
 #include <array>
 #include <vector>
 
@@ -31,6 +34,41 @@ bool znakJmena(char32_t c)
         || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
 
+// Whether Qt's XML reader, which the import reads these files with, takes
+// the character at the start of a name or inside one. It follows the older
+// name rules of XML 1.0 (letters of Unicode 2.0 and a few more), so it
+// refuses some characters that the current rules allow (U+FFFD, U+037F,
+// characters beyond U+FFFF). Asked once per character.
+bool ctenarPrijme(char32_t kod, bool naZacatku)
+{
+    thread_local QHash<char32_t, quint8> znama; // bit 1: at the start, bit 2: inside
+    auto it = znama.constFind(kod);
+    if (it == znama.cend()) {
+        quint8 bity = 0;
+        const QString znak = QString::fromUcs4(&kod, 1);
+        for (const bool zacatek : {true, false}) {
+            QXmlStreamReader r(QLatin1Char('<') + (zacatek ? QString() : QStringLiteral("a")) + znak
+                               + QStringLiteral("/>"));
+            while (!r.atEnd())
+                r.readNext();
+            if (!r.hasError())
+                bity |= zacatek ? 1 : 2;
+        }
+        it = znama.insert(kod, bity);
+    }
+    return *it & (naZacatku ? 1 : 2);
+}
+
+bool platnyZacatek(char32_t c)
+{
+    return zacatekJmena(c) && (c < 0x80 || ctenarPrijme(c, true));
+}
+
+bool platnyZnak(char32_t c)
+{
+    return znakJmena(c) && (c < 0x80 || ctenarPrijme(c, false));
+}
+
 } // namespace
 
 void xmlText(ZapisovacBajtu& w, QByteArrayView text)
@@ -55,10 +93,10 @@ QString xmlJmeno(const QString& jmeno)
     if (znaky.isEmpty())
         return QStringLiteral("_");
     QString vysledek;
-    if (!zacatekJmena(znaky.front()) && znakJmena(znaky.front()))
+    if (!platnyZacatek(znaky.front()) && platnyZnak(znaky.front()))
         vysledek += QLatin1Char('_');
     for (const uint z : znaky) {
-        if (znakJmena(z)) {
+        if (platnyZnak(z)) {
             const char32_t kod = z;
             vysledek += QString::fromUcs4(&kod, 1);
         } else {

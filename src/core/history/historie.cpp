@@ -117,14 +117,16 @@ void Nacti_Historii(const QString& souborNastaveni, HistorieSeznam& historie)
 void Uloz_Historii(const QString& souborNastaveni, const HistorieSeznam& historie)
 {
     QSettings nastaveni(souborNastaveni, QSettings::IniFormat);
-    if (nastaveni.status() == QSettings::FormatError) {
-        nahradVadnySoubor(souborNastaveni, nastaveni, historie);
-        return;
+    if (nastaveni.status() != QSettings::FormatError) {
+        zapisKlice(nastaveni, historie);
+        nastaveni.sync();
+        if (nastaveni.status() == QSettings::NoError)
+            return;
+        // Some damage shows only when the writer reads the file again.
+        if (nastaveni.status() != QSettings::FormatError)
+            chybaZapisu(souborNastaveni);
     }
-    zapisKlice(nastaveni, historie);
-    nastaveni.sync();
-    if (nastaveni.status() != QSettings::NoError)
-        chybaZapisu(souborNastaveni);
+    nahradVadnySoubor(souborNastaveni, nastaveni, historie);
 }
 
 bool Pridej_DoHistorie(const QString& cesta, HistorieSeznam& historie)

@@ -381,6 +381,13 @@ bool Nacist_XML(const QString& soubor, TabulkaImportu& tabulka, const MistniForm
     QFile f(soubor);
     if (!f.open(QIODevice::ReadOnly))
         throw Chyba(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(soubor, f.errorString()));
+    return Nacist_XML(f, tabulka, formaty, prubeh);
+}
+
+bool Nacist_XML(QIODevice& vstup, TabulkaImportu& tabulka, const MistniFormaty& formaty,
+                const PrubehExportu& prubeh)
+{
+    tabulka.vyprazdni();
     Cteni cteni(tabulka, formaty, prubeh);
-    return cteni.cti(f);
+    return cteni.cti(vstup);
 }

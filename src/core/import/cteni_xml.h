@@ -3,6 +3,7 @@
 #include "data/pruchod.h"
 #include "import/tabulka_importu.h"
 
+#include <QIODevice>
 #include <QString>
 
 // The message for a file with a document type definition.
@@ -30,4 +31,7 @@ QString zpravaDtd();
 //     it stay loaded.
 // The progress callback is told the records read so far (of an unknown total, -1).
 bool Nacist_XML(const QString& soubor, TabulkaImportu& tabulka, const MistniFormaty& formaty,
+                const PrubehExportu& prubeh = {});
+// The same from an open device.
+bool Nacist_XML(QIODevice& vstup, TabulkaImportu& tabulka, const MistniFormaty& formaty,
                 const PrubehExportu& prubeh = {});

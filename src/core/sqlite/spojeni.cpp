@@ -147,14 +147,14 @@ Chyba Spojeni::chyba() const
     return Chyba(textChyby(QString::fromUtf8(sqlite::api().sqlite3_errmsg(m_db))));
 }
 
-void Spojeni::otevri(const QString& soubor)
+void Spojeni::otevri(const QString& soubor, bool vytvorit)
 {
     zavri();
     const SqliteApi& api = sqlite::api();
     sqlite3* db = nullptr;
     const QByteArray cesta = soubor.toUtf8();
     const int rc = api.sqlite3_open_v2(cesta.constData(), &db,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                       SQLITE_OPEN_READWRITE | (vytvorit ? SQLITE_OPEN_CREATE : 0), nullptr);
     if (rc != SQLITE_OK) {
         const QString zprava = db ? QString::fromUtf8(api.sqlite3_errmsg(db))
                                   : QString::fromUtf8(api.sqlite3_errstr(rc));

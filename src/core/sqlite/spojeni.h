@@ -59,8 +59,9 @@ public:
     Spojeni& operator=(const Spojeni&) = delete;
     ~Spojeni();
 
-    // Opens read-write, creating a missing file. Sends no SQL.
-    void otevri(const QString& soubor);
+    // Opens read-write, creating a missing file unless vytvorit is false
+    // (then a missing file is an error). Sends no SQL.
+    void otevri(const QString& soubor, bool vytvorit = true);
     void zavri();
     bool pripojeno() const { return m_db != nullptr; }
     QString soubor() const { return m_soubor; }

@@ -364,15 +364,39 @@ private slots:
         QTest::newRow("external DTD") << QByteArray("<!DOCTYPE d SYSTEM \"/etc/passwd\"><d/>")
                                       << dtd;
         QTest::newRow("undeclared entity") << QByteArray("<d><z><jmeno>&x;</jmeno></z></d>")
-                                           << QStringLiteral("Soubor XML nelze načíst: Entity 'x' not declared.");
-        QTest::newRow("truncated") << QByteArray("<d><z><jmeno>a</jmeno></z><z><jme")
-                                   << QStringLiteral("Soubor XML nelze načíst: Premature end of document.");
-        QTest::newRow("empty") << QByteArray() << QStringLiteral("Soubor XML nelze načíst: Premature end of document.");
+                                           << QStringLiteral("Soubor XML nelze načíst: odkaz na nedefinovanou entitu „x“");
+        QTest::newRow("truncated in a tag") << QByteArray("<d><z><jmeno>a</jmeno></z><z><jme")
+                                            << QStringLiteral("Soubor XML nelze načíst: dokument končí uprostřed značky");
+        QTest::newRow("truncated after a tag")
+            << QByteArray("<d><z><jmeno>a</jmeno></z><z>")
+            << QStringLiteral("Soubor XML nelze načíst: dokument končí předčasně (chybí kořenový element nebo jeho konec)");
+        QTest::newRow("truncated in a character") << QByteArray("<d><z><jmeno>\xC4")
+                                                  << QStringLiteral("Soubor XML nelze načíst: dokument končí uprostřed znaku");
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("Soubor XML nelze načíst: soubor je prázdný");
         QTest::newRow("not UTF-8")
             << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><d><z><jmeno>a</jmeno></z><z><jmeno>\xC8\xED</jmeno></z></d>")
-            << QStringLiteral("Soubor XML nelze načíst: Encountered incorrectly encoded content.");
+            << QStringLiteral("Soubor XML nelze načíst: bajty, které nejsou znakem v kódování UTF-8");
+        QTest::newRow("not US-ASCII")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"US-ASCII\"?><d><z><jmeno>\xE8</jmeno></z></d>")
+            << QStringLiteral("Soubor XML nelze načíst: bajty, které nejsou znakem v kódování US-ASCII");
         QTest::newRow("not well-formed") << QByteArray("<d><z><jmeno>a</pocet></z></d>")
-                                         << QStringLiteral("Soubor XML nelze načíst: Opening and ending tag mismatch.");
+                                         << QStringLiteral("Soubor XML nelze načíst: koncová značka neodpovídá počáteční");
+        QTest::newRow("character XML does not allow") << QByteArray("<d><z><jmeno>&#1;</jmeno></z></d>")
+                                                      << QStringLiteral("Soubor XML nelze načíst: odkaz na znak, který XML nepřipouští");
+        QTest::newRow("content after the root") << QByteArray("<d/><d/>")
+                                                << QStringLiteral("Soubor XML nelze načíst: za kořenovým elementem následuje další obsah");
+        const QString kodovani = QStringLiteral("Soubor XML nelze načíst: kódování „%1“ program neumí přečíst (umí UTF-8, "
+                                                "UTF-16 a jednobajtová kódování jako windows-1250 nebo ISO-8859-2)");
+        QTest::newRow("encoding of two-byte characters")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><d><z><jmeno>\x82\xA0</jmeno></z></d>")
+            << kodovani.arg(QStringLiteral("Shift_JIS"));
+        QTest::newRow("encoding with shift states")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><d/>") << kodovani.arg(QStringLiteral("ISO-2022-JP"));
+        QTest::newRow("unknown encoding")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"x-nic-takoveho\"?><d/>") << kodovani.arg(QStringLiteral("x-nic-takoveho"));
+        QTest::newRow("nesting too deep")
+            << QByteArray("<d><z><jmeno>") + QByteArray("<a>").repeated(1 << 18)
+            << QStringLiteral("Soubor XML nelze načíst: elementy jsou vnořeny hlouběji než do 262144 úrovní");
     }
     void nebezpecneSoubory()
     {
@@ -387,12 +411,46 @@ private slots:
         QCOMPARE(chyba.left(shoda.capturedStart()), zprava);
     }
 
-    // Another declared encoding is read as the declaration says.
+    // Another encoding is read as the declaration or the byte order mark
+    // says: UTF-16 and the single-byte encodings of Czech texts.
+    void jineKodovani_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        const QByteArray deklarace("<?xml version=\"1.0\" encoding=\"%1\"?><d><z><jmeno>%2</jmeno><pocet>7</pocet></z></d>");
+        // "Žluťoučký kůň Š ř" in the two single-byte encodings, byte by byte.
+        QTest::newRow("ISO-8859-2") << QByteArray(deklarace).replace("%1", "ISO-8859-2")
+                                           .replace("%2", "\xAElu\xBBou\xE8k\xFD k\xF9\xF2 \xA9 \xF8");
+        QTest::newRow("windows-1250") << QByteArray(deklarace).replace("%1", "windows-1250")
+                                             .replace("%2", "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2 \x8A \xF8");
+        QTest::newRow("cp1250, letter case of the name") << QByteArray(deklarace).replace("%1", "CP1250")
+                                                                .replace("%2", "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2 \x8A \xF8");
+        const QString text = QStringLiteral("<d><z><jmeno>Žluťoučký kůň Š ř</jmeno><pocet>7</pocet></z></d>");
+        const auto utf16 = [](const QString& s, bool velkyKonec) {
+            QByteArray b = velkyKonec ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+            for (const QChar c : s) {
+                const char vyssi = char(c.unicode() >> 8), nizsi = char(c.unicode() & 0xFF);
+                b.append(velkyKonec ? vyssi : nizsi).append(velkyKonec ? nizsi : vyssi);
+            }
+            return b;
+        };
+        QTest::newRow("UTF-16 little-endian") << utf16(text, false);
+        QTest::newRow("UTF-16 big-endian, declared")
+            << utf16(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>") + text, true);
+    }
     void jineKodovani()
     {
-        QCOMPARE(nacti(QStringLiteral("t"),
-                       "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><d><z><jmeno>\xE8\xED</jmeno></z></d>"),
-                 QStringList{QStringLiteral("null|text:\u010D\u00ED|null|null")});
+        QFETCH(QByteArray, xml);
+        QCOMPARE(nacti(QStringLiteral("t"), xml),
+                 QStringList{QStringLiteral("null|text:Žluťoučký kůň Š ř|int:7|null")});
+    }
+
+    // The place of an error: its line, and its column counted in characters
+    // from 1 (here the name in the wrong end tag, "č" one character).
+    void mistoChyby()
+    {
+        QString chyba;
+        nacti(QStringLiteral("t"), "<d>\n<z><jmeno>č</pocet>", &chyba);
+        QVERIFY2(chyba.endsWith(QStringLiteral(" (řádek 2, sloupec 14).")), qPrintable(chyba));
     }
 
     // A long value comes whole; nesting deep inside a record costs nothing.

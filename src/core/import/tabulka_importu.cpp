@@ -23,6 +23,7 @@ void TabulkaImportu::vyprazdni()
 {
     m_zaznamu = 0;
     m_bunky.vymaz(pocetPoli());
+    m_dlouheTexty.clear();
     m_upravy.clear();
 }
 
@@ -69,6 +70,20 @@ void TabulkaImportu::nastavText(int sloupec, QByteArrayView text)
     b.delka = quint32(text.size());
 }
 
+void TabulkaImportu::prevezmiText(int sloupec, QByteArray text)
+{
+    if (text.isEmpty()) {
+        nastavText(sloupec, {});
+        return;
+    }
+    text.squeeze();
+    Bunka& b = m_bunky.bunka(m_zaznamu, sloupec);
+    b.typ = SQLITE_TEXT;
+    b.data = text.constData();
+    b.delka = quint32(text.size());
+    m_dlouheTexty.push_back(std::move(text));
+}
+
 void TabulkaImportu::zrusZaznam()
 {
     m_bunky.zahodNedokoncenyRadek();
@@ -88,5 +103,8 @@ void TabulkaImportu::uprav(qint64 radek, int sloupec, const HodnotaImportu& hodn
 
 qint64 TabulkaImportu::obsazenaPamet() const
 {
-    return m_bunky.obsazenaPamet() + qint64(m_upravy.size()) * qint64(sizeof(Bunka) + 16);
+    qint64 dlouhe = 0;
+    for (const QByteArray& t : m_dlouheTexty)
+        dlouhe += t.capacity();
+    return m_bunky.obsazenaPamet() + dlouhe + qint64(m_upravy.size()) * qint64(sizeof(Bunka) + 16);
 }

@@ -36,28 +36,46 @@ bool jenMezery(const char* s, int n)
     return true;
 }
 
-// Text gathered from the pieces that the parser hands over (UTF-8). Beyond
-// the longest value only its start is kept, with a mark.
+// Text gathered from the pieces that the parser hands over (UTF-8): the
+// first delka bytes of bajty, which only grows. Beyond the longest value only
+// its start is kept, with a mark.
 struct Sber {
     QByteArray bajty;
+    qsizetype delka = 0;
     bool prilisDlouhy = false;
 
+    QByteArrayView text() const { return QByteArrayView(bajty.constData(), delka); }
     void vymaz()
     {
-        bajty.resize(0);
+        delka = 0;
         prilisDlouhy = false;
     }
     void pridej(const char* s, int n)
     {
         if (prilisDlouhy)
             return;
-        if (bajty.size() + n > kNejdelsiHodnota) {
-            bajty.truncate(kZacatekDlouheho);
-            bajty.squeeze();
-            prilisDlouhy = true;
-            return;
+        const qsizetype nova = delka + n;
+        if (nova > bajty.size()) {
+            if (nova > kNejdelsiHodnota) {
+                bajty.truncate(qMin(delka, kZacatekDlouheho));
+                bajty.squeeze();
+                delka = bajty.size();
+                prilisDlouhy = true;
+                return;
+            }
+            bajty.resize(qMax(qMax(nova, qsizetype(64)), qMin(2 * bajty.size(), kNejdelsiHodnota)));
         }
-        bajty.append(s, n);
+        std::memcpy(bajty.data() + delka, s, size_t(n));
+        delka = nova;
+    }
+    // The text as a byte array of its own, to be kept.
+    QByteArray vezmi()
+    {
+        bajty.truncate(delka);
+        QByteArray vysledek = std::move(bajty);
+        bajty = QByteArray();
+        delka = 0;
+        return vysledek;
     }
 };
 
@@ -90,7 +108,7 @@ struct Hodnota {
         // A long text of an earlier value is not held on to.
         for (Sber* b : {&textPrvniho, &textPlneho, &text})
             if (b->bajty.capacity() > kDlouhyText)
-                b->bajty = QByteArray();
+                *b = Sber();
     }
     bool potrebujeText() const { return prvni == Uzel::Zadny || prvniPlny == Uzel::Zadny; }
     // The buffers are swapped, not copied: no allocation per value.
@@ -318,18 +336,12 @@ void Cteni::zastavCteni(const QString& popis)
 int Cteni::sloupecPrvku(const char* jmeno)
 {
     const int n = int(m_jmena.size());
-    if (n == 0)
-        return -1;
-    const size_t delka = std::strlen(jmeno);
-    const auto shoda = [&](const QByteArray& j) {
-        return size_t(j.size()) == delka && std::memcmp(j.constData(), jmeno, delka) == 0;
-    };
     // Records name their values in the same order: the column after the last
     // one matched is tried first.
-    if (m_ocekavany < n && shoda(m_jmena[m_ocekavany]))
+    if (m_ocekavany < n && std::strcmp(m_jmena[m_ocekavany].constData(), jmeno) == 0)
         return m_ocekavany++;
     for (int c = 0; c < n; ++c) {
-        if (shoda(m_jmena[c])) {
+        if (std::strcmp(m_jmena[c].constData(), jmeno) == 0) {
             m_ocekavany = c + 1;
             return c;
         }
@@ -337,7 +349,7 @@ int Cteni::sloupecPrvku(const char* jmeno)
     // The export writes a name that XML does not allow with "_" in place of
     // the characters it cannot hold.
     for (int c = 0; c < n; ++c) {
-        if (shoda(m_xmlJmena[c])) {
+        if (std::strcmp(m_xmlJmena[c].constData(), jmeno) == 0) {
             m_ocekavany = c + 1;
             return c;
         }
@@ -403,18 +415,18 @@ void Cteni::dokonciHodnotu()
     }
     Sber& text = h.hodnota();
     if (text.prilisDlouhy)
-        chybaHodnoty(h.sloupec, text.bajty.left(60), QStringLiteral("je delší než %1 bajtů").arg(kNejdelsiHodnota));
+        chybaHodnoty(h.sloupec, text.vezmi().left(60), QStringLiteral("je delší než %1 bajtů").arg(kNejdelsiHodnota));
     const TypPole typ = m_tabulka.pole(h.sloupec).typ;
     if (jeTextovy(typ)) {
-        if (text.bajty.size() >= kDlouhyText)
-            m_tabulka.prevezmiText(h.sloupec, std::move(text.bajty));
+        if (text.delka >= kDlouhyText)
+            m_tabulka.prevezmiText(h.sloupec, text.vezmi());
         else
-            m_tabulka.nastavText(h.sloupec, text.bajty);
+            m_tabulka.nastavText(h.sloupec, text.text());
         return;
     }
     QString duvod;
-    if (!prevedText(text.bajty, typ, m_formaty, m_prevod, &duvod))
-        chybaHodnoty(h.sloupec, text.bajty, duvod);
+    if (!prevedText(text.text(), typ, m_formaty, m_prevod, &duvod))
+        chybaHodnoty(h.sloupec, text.text().toByteArray(), duvod);
     m_tabulka.nastav(h.sloupec, m_prevod);
 }
 

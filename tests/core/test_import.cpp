@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <charconv>
+#include <map>
+
 namespace {
 
 const QLocale cesky(QLocale::Czech, QLocale::CzechRepublic);
@@ -39,6 +42,85 @@ QString popis(const HodnotaImportu& h)
     case SQLITE_BLOB: return QStringLiteral("blob:") + QString::fromLatin1(h.bajty.toHex().toUpper());
     default: return QStringLiteral("null");
     }
+}
+
+// A large file of records "<zaznam><jmeno>i</jmeno><pocet>i</pocet></zaznam>",
+// one a line (or all on one line), big enough to be read by two readers,
+// with some records replaced; and what loading it gives: each record as
+// "jmeno/pocet" ("-" for an empty value), joined by ",".
+struct VelkySoubor {
+    QByteArray xml;
+    QByteArray ocekavane;
+};
+
+constexpr int kVelkychZaznamu = 90000;
+
+VelkySoubor vytvorVelkySoubor(const std::map<int, QByteArray>& jine = {}, bool jedenRadek = false)
+{
+    // The records are made once (one a line, and all on one line) with the
+    // places where each starts, and spliced.
+    struct Zaklad {
+        QByteArray xml, ocekavane;
+        std::vector<qsizetype> zacatky, zacatkyOcekavanych;
+    };
+    static Zaklad zaklady[2];
+    Zaklad& z = zaklady[jedenRadek ? 1 : 0];
+    if (z.zacatky.empty()) {
+        z.xml.reserve(kVelkychZaznamu * 60);
+        for (int i = 1; i <= kVelkychZaznamu; ++i) {
+            char n[16];
+            const qsizetype delka = std::to_chars(n, n + sizeof n, i).ptr - n;
+            // Some values with a letter of two bytes, counted as one column.
+            const QByteArrayView jmeno = i % 7 == 0 ? QByteArrayView("č") : QByteArrayView();
+            z.zacatky.push_back(z.xml.size());
+            z.xml.append("<zaznam><jmeno>").append(jmeno).append(n, delka).append("</jmeno><pocet>");
+            z.xml.append(n, delka).append("</pocet></zaznam>");
+            if (!jedenRadek)
+                z.xml.append('\n');
+            z.zacatkyOcekavanych.push_back(z.ocekavane.size());
+            z.ocekavane.append(jmeno).append(n, delka).append('/').append(n, delka).append(',');
+        }
+        z.zacatky.push_back(z.xml.size());
+        z.zacatkyOcekavanych.push_back(z.ocekavane.size());
+    }
+    VelkySoubor v;
+    v.xml.reserve(z.xml.size() + 4096);
+    v.xml += jedenRadek ? "<d>" : "<d>\n";
+    int dalsi = 1; // the first record not yet copied
+    for (const auto& [i, jiny] : jine) {
+        v.xml.append(z.xml.constData() + z.zacatky[dalsi - 1], z.zacatky[i - 1] - z.zacatky[dalsi - 1]);
+        v.xml += jiny;
+        v.ocekavane.append(z.ocekavane.constData() + z.zacatkyOcekavanych[dalsi - 1],
+                           z.zacatkyOcekavanych[i - 1] - z.zacatkyOcekavanych[dalsi - 1]);
+        dalsi = i + 1;
+    }
+    v.xml.append(z.xml.constData() + z.zacatky[dalsi - 1], z.zacatky[kVelkychZaznamu] - z.zacatky[dalsi - 1]);
+    v.ocekavane.append(z.ocekavane.constData() + z.zacatkyOcekavanych[dalsi - 1],
+                       z.zacatkyOcekavanych[kVelkychZaznamu] - z.zacatkyOcekavanych[dalsi - 1]);
+    v.ocekavane.chop(1);
+    v.xml += "</d>\n";
+    return v;
+}
+
+// The place of the first (or the last) occurrence of a text in the file,
+// moved by posun bytes, as "(řádek R, sloupec S)" (the column in characters
+// from 1).
+QString misto(const QByteArray& xml, const QByteArray& text, qsizetype posun = 0, bool posledni = false)
+{
+    const qsizetype i = (posledni ? xml.lastIndexOf(text) : xml.indexOf(text)) + posun;
+    const qsizetype zacatekRadku = xml.lastIndexOf('\n', i) + 1;
+    return QStringLiteral("(řádek %1, sloupec %2)")
+        .arg(xml.left(i).count('\n') + 1)
+        .arg(QString::fromUtf8(xml.mid(zacatekRadku, i - zacatekRadku)).size() + 1);
+}
+
+// The first n records of an expected "jmeno/pocet" list.
+QByteArray prvnich(const QByteArray& ocekavane, int n)
+{
+    qsizetype konec = 0;
+    for (int i = 0; i < n; ++i)
+        konec = ocekavane.indexOf(',', konec + 1);
+    return ocekavane.left(konec);
 }
 
 QString popis(const Bunka& b)
@@ -424,6 +506,8 @@ private slots:
                                              .replace("%2", "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2 \x8A \xF8");
         QTest::newRow("cp1250, letter case of the name") << QByteArray(deklarace).replace("%1", "CP1250")
                                                                 .replace("%2", "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2 \x8A \xF8");
+        QTest::newRow("another name of UTF-8") << QByteArray(deklarace).replace("%1", "utf8")
+                                                      .replace("%2", "Žluťoučký kůň Š ř");
         const QString text = QStringLiteral("<d><z><jmeno>Žluťoučký kůň Š ř</jmeno><pocet>7</pocet></z></d>");
         const auto utf16 = [](const QString& s, bool velkyKonec) {
             QByteArray b = velkyKonec ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
@@ -479,6 +563,174 @@ private slots:
         QVERIFY(Nacist_XML(cesta(QStringLiteral("milion.xml")), t, MistniFormaty()));
         QCOMPARE(t.pocetZaznamu(), qint64(1000000));
         QVERIFY(t.obsazenaPamet() <= qint64(1000000) * 16 + (qint64(1) << 21));
+    }
+
+    // A large file is read by two readers, the second from a record start
+    // after the middle, which the first confirms when it gets there. Whether
+    // or not the guess holds, the records, their order and the first error
+    // (its record number and place in the whole file) are those of reading
+    // from start to end.
+    void velkySoubor_data()
+    {
+        QTest::addColumn<QString>("tabulka");
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QByteArray>("ocekavane");
+        QTest::addColumn<QString>("chyba");
+        const int ctvrt = kVelkychZaznamu / 4, triCtvrte = 3 * kVelkychZaznamu / 4;
+        {
+            const VelkySoubor v = vytvorVelkySoubor();
+            QTest::newRow("two halves") << "t" << v.xml << v.ocekavane << QString();
+        }
+        {
+            // Between records: a comment and a CDATA section (records
+            // without values) full of record tags, across the middle.
+            const int k = kVelkychZaznamu / 2;
+            const QByteArray znacky = QByteArray("<zaznam><jmeno>x</jmeno></zaznam>\n").repeated(25000);
+            const VelkySoubor a = vytvorVelkySoubor({{k, "<!--" + znacky + "-->"}});
+            QVERIFY(a.xml.indexOf("<!--") < a.xml.size() / 2 && a.xml.size() / 2 < a.xml.indexOf("-->"));
+            QByteArray ocekavane = a.ocekavane;
+            const QByteArray pred = ',' + QByteArray::number(k - 1) + '/' + QByteArray::number(k - 1) + ',';
+            ocekavane.replace(pred, pred + "-/-,");
+            QTest::newRow("record tags in a comment across the middle") << "t" << a.xml << ocekavane << QString();
+            const VelkySoubor b = vytvorVelkySoubor({{k, "<![CDATA[" + znacky + "]]>"}});
+            QTest::newRow("record tags in CDATA across the middle") << "t" << b.xml << ocekavane << QString();
+        }
+        {
+            // Record tags in a comment after the root, across the middle.
+            const VelkySoubor v = vytvorVelkySoubor();
+            const QByteArray xml = v.xml.left(v.xml.indexOf("<zaznam><jmeno>20001<")) + "</d>\n<!--"
+                                   + QByteArray("<zaznam><jmeno>x</jmeno></zaznam>\n").repeated(130000) + "-->\n";
+            QVERIFY(xml.indexOf("<!--") < xml.size() / 2);
+            QTest::newRow("record tags in a comment after the root") << "t" << xml << prvnich(v.ocekavane, 20000) << QString();
+        }
+        {
+            // Records named as the value inside them, the middle falling
+            // between the two start tags: the guess is a value element.
+            QByteArray zaznamy, ocekavane;
+            for (int i = 1; i <= 150000; ++i) {
+                char n[16];
+                const qsizetype delka = std::to_chars(n, n + sizeof n, i).ptr - n;
+                zaznamy.append("<jmeno><jmeno>").append(n, delka).append("</jmeno></jmeno>\n");
+                if (i > 1)
+                    ocekavane.append(',');
+                ocekavane.append(n, delka).append("/-");
+            }
+            for (int vypln = 0; vypln < 64; ++vypln) {
+                const QByteArray xml = "<d>" + QByteArray(vypln, ' ') + '\n' + zaznamy + "</d>";
+                const qsizetype odhad = xml.indexOf("<jmeno>", xml.size() / 2);
+                if (xml.mid(odhad - 7, 7) == "<jmeno>") {
+                    QTest::newRow("record named as its value") << "t" << xml << ocekavane << QString();
+                    break;
+                }
+            }
+        }
+        {
+            const VelkySoubor v = vytvorVelkySoubor({{triCtvrte, "<zaznam><pocet>x</pocet></zaznam>\n"}});
+            const QByteArray ocekavane = prvnich(v.ocekavane, triCtvrte - 1);
+            QTest::newRow("bad value after the middle")
+                << "t" << v.xml << ocekavane
+                << QStringLiteral("Záznam %1 nelze načíst: hodnota „x“ sloupce „pocet“ není číslo.").arg(triCtvrte);
+        }
+        {
+            const VelkySoubor v = vytvorVelkySoubor({{ctvrt, "<zaznam><pocet>y</pocet></zaznam>\n"},
+                                               {triCtvrte, "<zaznam><pocet>x</pocet></zaznam>\n"}});
+            const QByteArray ocekavane = prvnich(v.ocekavane, ctvrt - 1);
+            QTest::newRow("bad values in both halves")
+                << "t" << v.xml << ocekavane
+                << QStringLiteral("Záznam %1 nelze načíst: hodnota „y“ sloupce „pocet“ není číslo.").arg(ctvrt);
+        }
+        {
+            const VelkySoubor v = vytvorVelkySoubor({{triCtvrte, "<zaznam><pocet>1</pocet></zaznam>\n"}});
+            const QByteArray ocekavane = prvnich(v.ocekavane, triCtvrte - 1);
+            QTest::newRow("value missing after the middle")
+                << "povinne" << v.xml << ocekavane
+                << QStringLiteral("Záznam %1 nelze načíst: sloupec „jmeno“ musí mít hodnotu (NOT NULL).").arg(triCtvrte);
+        }
+        {
+            const QByteArray spatny = "<zaznam><jmeno>z</pocet></zaznam>\n";
+            const VelkySoubor v = vytvorVelkySoubor({{triCtvrte, spatny}});
+            QTest::newRow("wrong end tag after the middle")
+                << "t" << v.xml << QByteArray()
+                << QStringLiteral("Soubor XML nelze načíst: koncová značka neodpovídá počáteční %1.")
+                       .arg(misto(v.xml, "z</pocet>", 3));
+        }
+        {
+            const QByteArray spatny = "<zaznam><jmeno>z</pocet></zaznam>";
+            const VelkySoubor v = vytvorVelkySoubor({{triCtvrte, spatny}}, true);
+            QTest::newRow("one line, wrong end tag after the middle")
+                << "t" << v.xml << QByteArray()
+                << QStringLiteral("Soubor XML nelze načíst: koncová značka neodpovídá počáteční %1.")
+                       .arg(misto(v.xml, "z</pocet>", 3));
+        }
+        {
+            VelkySoubor v = vytvorVelkySoubor();
+            v.xml.chop(int(qstrlen("</zaznam>\n</d>\n")) + 3);
+            QTest::newRow("cut short")
+                << "t" << v.xml << QByteArray()
+                << QStringLiteral("Soubor XML nelze načíst: dokument končí uprostřed značky %1.")
+                       .arg(misto(v.xml, "</poc", 0, true));
+        }
+        {
+            const VelkySoubor v = vytvorVelkySoubor({{triCtvrte, "<!-- poznámka -->\n"}});
+            QByteArray ocekavane = v.ocekavane;
+            const QByteArray pred = ',' + QByteArray::number(triCtvrte - 1) + '/' + QByteArray::number(triCtvrte - 1) + ',';
+            ocekavane.replace(pred, pred + "-/-,");
+            QTest::newRow("comment under the root after the middle") << "t" << v.xml << ocekavane << QString();
+        }
+    }
+    void velkySoubor()
+    {
+        QFETCH(QString, tabulka);
+        QFETCH(QByteArray, xml);
+        QFETCH(QByteArray, ocekavane);
+        QFETCH(QString, chyba);
+        QVERIFY(xml.size() > 4 << 20);
+        TabulkaImportu t;
+        t.priprav(Struktura_Tabulky(db, tabulka));
+        zapis(cesta(QStringLiteral("velky.xml")), xml);
+        QString zprava;
+        try {
+            QVERIFY(Nacist_XML(cesta(QStringLiteral("velky.xml")), t, MistniFormaty()));
+        } catch (const Chyba& e) {
+            zprava = e.zprava();
+        }
+        QCOMPARE(zprava, chyba);
+        int jmeno = -1, pocet = -1;
+        for (int c = 0; c < t.pocetPoli(); ++c) {
+            if (t.pole(c).jmeno == QLatin1String("jmeno"))
+                jmeno = c;
+            if (t.pole(c).jmeno == QLatin1String("pocet"))
+                pocet = c;
+        }
+        QByteArray nacteno;
+        for (qint64 r = 0; r < t.pocetZaznamu(); ++r) {
+            if (r > 0)
+                nacteno += ',';
+            const Bunka j = t.bunka(r, jmeno), p = t.bunka(r, pocet);
+            nacteno += j.typ == SQLITE_NULL ? QByteArray("-") : j.bajty().toByteArray();
+            nacteno += '/';
+            nacteno += p.typ == SQLITE_NULL ? QByteArray("-") : QByteArray::number(p.cislo);
+        }
+        QCOMPARE(nacteno.size(), ocekavane.size());
+        QVERIFY(nacteno == ocekavane);
+    }
+
+    // A cancelled load of a large file keeps nothing.
+    void zrusenoCteniVelkehoSouboru()
+    {
+        zapis(cesta(QStringLiteral("velky.xml")), vytvorVelkySoubor().xml);
+        TabulkaImportu t;
+        t.priprav(Struktura_Tabulky(db, QStringLiteral("t")));
+        PrubehExportu prubeh;
+        prubeh.intervalMs = 0;
+        qint64 nejvic = 0;
+        prubeh.hlaseni = [&](qint64 hotovo, qint64) {
+            nejvic = qMax(nejvic, hotovo);
+            return hotovo < kVelkychZaznamu / 3;
+        };
+        QVERIFY(!Nacist_XML(cesta(QStringLiteral("velky.xml")), t, MistniFormaty(), prubeh));
+        QVERIFY(nejvic >= kVelkychZaznamu / 3);
+        QCOMPARE(t.pocetZaznamu(), qint64(0));
     }
 
     // A cancelled load keeps nothing.

@@ -69,6 +69,31 @@ const char* UlozisteBunek::kopiruj(QByteArrayView bajty)
     return cil;
 }
 
+void UlozisteBunek::pripoj(UlozisteBunek& jina)
+{
+    qint64 zbyva = jina.m_bunek;
+    for (size_t blok = 0; zbyva > 0; ++blok) {
+        const qint64 vBloku = qMin(zbyva, kBunekVBloku);
+        const Bunka* z = jina.m_bloky[blok].get();
+        for (qint64 i = 0; i < vBloku;) {
+            if (m_volnychVBloku == 0)
+                pridejBlok();
+            const qint64 n = qMin(vBloku - i, m_volnychVBloku);
+            std::memcpy(static_cast<void*>(m_dalsi), z + i, size_t(n) * sizeof(Bunka));
+            m_dalsi += n;
+            m_volnychVBloku -= n;
+            m_bunek += n;
+            i += n;
+        }
+        jina.m_bloky[blok].reset();
+        zbyva -= vBloku;
+    }
+    for (std::unique_ptr<char[]>& kus : jina.m_kusy)
+        m_kusy.push_back(std::move(kus));
+    m_obsazenoArena += jina.m_obsazenoArena;
+    jina.vymaz(jina.m_sloupcu);
+}
+
 qint64 UlozisteBunek::obsazenaPamet() const
 {
     return qint64(m_bloky.size()) * kBunekVBloku * qint64(sizeof(Bunka)) + m_obsazenoArena;

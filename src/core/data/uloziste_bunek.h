@@ -95,6 +95,12 @@ public:
     // A copy of the bytes in the arena.
     const char* kopiruj(QByteArrayView bajty);
 
+    // Appends the rows of another store with as many cells a row (neither
+    // with an unfinished row): the cells are copied, block by block, each
+    // block of the other store freed once copied; the arena is taken over
+    // (the cells keep pointing into it). The other store is left empty.
+    void pripoj(UlozisteBunek& jina);
+
     // Bytes held by the cells and the arena.
     qint64 obsazenaPamet() const;
 

@@ -6,12 +6,20 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringDecoder>
+#include <QThread>
 
 #include <expat.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -25,6 +33,11 @@ constexpr int kNejvetsiHloubka = 1 << 18;
 constexpr int kBlok = 1 << 18;
 // A text value at least this long is handed to the table whole, not copied.
 constexpr qsizetype kDlouhyText = 1 << 20;
+// A file at least this long is read by two threads, from its start and from
+// a record start near its middle, when the machine has two cores.
+constexpr qint64 kDvaCtenariOd = qint64(4) << 20;
+// How far past the middle a record start is looked for.
+constexpr qint64 kHledaniHranice = qint64(1) << 20;
 
 bool jenMezery(const char* s, int n)
 {
@@ -218,18 +231,43 @@ struct ZrusParser {
     void operator()(XML_Parser p) const { XML_ParserFree(p); }
 };
 
+// An error of the reading, before its message is made: the record's number
+// and the place in the file count within the part of the file that one
+// reader read.
+struct ChybaCteni {
+    bool vZaznamu = false; // a record that cannot be loaded; otherwise the file is refused
+    qint64 zaznam = 0;
+    QString popis;
+    quint64 radek = 0, sloupec = 0; // the line from 1, the column from 0
+
+    QString zprava() const
+    {
+        if (vZaznamu)
+            return QStringLiteral("Záznam %1 nelze načíst: %2").arg(zaznam).arg(popis);
+        return QStringLiteral("Soubor XML nelze načíst: %1 (řádek %2, sloupec %3).")
+            .arg(popis)
+            .arg(radek)
+            .arg(sloupec + 1);
+    }
+};
+
+struct Pomocnik;
+
 class Cteni {
 public:
-    Cteni(TabulkaImportu& tabulka, const MistniFormaty& formaty, const PrubehExportu& prubeh)
-        : m_tabulka(tabulka), m_formaty(formaty), m_prubeh(prubeh), m_autoInc(tabulka.autoInc())
-    {
-        for (int c = 0; c < tabulka.pocetPoli(); ++c) {
-            m_jmena.append(tabulka.pole(c).jmeno.toUtf8());
-            m_xmlJmena.append(xmlJmeno(tabulka.pole(c).jmeno).toUtf8());
-        }
-    }
+    Cteni(TabulkaImportu& tabulka, const MistniFormaty& formaty);
+    ~Cteni();
+    Cteni(const Cteni&) = delete;
+    Cteni& operator=(const Cteni&) = delete;
 
-    bool cti(QFile& vstup);
+    // Reads the whole file; a large one in two halves, the second half by a
+    // helper thread. False when the progress callback cancelled (the table
+    // then holds no records). Throws ChybaCteni.
+    bool ctiSoubor(const QString& soubor, QFile& vstup, const PrubehExportu& prubeh);
+    // (In the helper thread.) Reads the file from its position on to its
+    // end, after the root's start tag given as predpona, until cancelled.
+    void ctiCast(QFile& vstup, const QByteArray& predpona, const QByteArray& kodovani,
+                 const std::atomic<bool>& zrusit, std::atomic<qint64>& zaznamu);
 
 private:
     // The parser calls these through obsluha(), which stops it on an error.
@@ -268,6 +306,10 @@ private:
     }
     static int XMLCALL nezname(void* data, const XML_Char* jmeno, XML_Encoding* info);
 
+    void vytvorParser(const char* kodovani);
+    bool ctiBlok(QFile& vstup);
+    void zkusRozdelit(const QString& soubor, qint64 velikost);
+    bool dokonciSPomocnikem();
     void zastav();
     void zastavCteni(const QString& popis);
     int sloupecPrvku(const char* jmeno);
@@ -276,6 +318,7 @@ private:
     void prazdnyZaznam();
     void dokonciTextKorene();
     void dokonciHodnotu();
+    [[noreturn]] void chybaZaznamu(const QString& popis);
     [[noreturn]] void chybaHodnoty(int sloupec, const QByteArray& text, const QString& duvod);
     [[noreturn]] void chybaCteni(const QString& popis, quint64 radek, quint64 sloupec);
     [[noreturn]] void chybaParseru();
@@ -283,9 +326,10 @@ private:
 
     TabulkaImportu& m_tabulka;
     const MistniFormaty& m_formaty;
-    const PrubehExportu& m_prubeh;
+    const PrubehExportu* m_prubeh = nullptr;
     const int m_autoInc;
     QList<QByteArray> m_jmena, m_xmlJmena; // UTF-8
+    std::unique_ptr<XML_ParserStruct, ZrusParser> m_vlastnik;
     XML_Parser m_parser = nullptr;
     int m_ocekavany = 0; // the column that the next value element most likely names
     qint64 m_cisloZaznamu = 0;
@@ -303,20 +347,132 @@ private:
     std::exception_ptr m_vyjimka;
     QString m_duvodZastaveni;
     quint64 m_radekZastaveni = 0, m_sloupecZastaveni = 0;
-    // The declared encoding.
+    // The declared encoding; another name of UTF-8 is read again as UTF-8.
     QByteArray m_kodovani;
+    bool m_znovuJakoUtf8 = false;
     bool m_utf16 = false; // the file starts as UTF-16 does
     qint64 m_precteno = 0;
+    // The names of the root and of its first record, and the helper reading
+    // the second half: its first record, once reached here, ends this
+    // reading (m_naHranici, with the place of that record).
+    QByteArray m_jmenoKorene, m_jmenoZaznamu;
+    std::unique_ptr<Pomocnik> m_pomocnik;
+    bool m_naHranici = false;
+    quint64 m_radekHranice = 0, m_sloupecHranice = 0;
 };
+
+// The second half of a large file, read by a thread of its own into a table
+// of its own from a record start (hranice) that the first reader confirms
+// when it gets there; otherwise its work is thrown away.
+struct Pomocnik {
+    Pomocnik(const TabulkaImportu& vzor, qint64 hranice, QByteArray predpona)
+        : hranice(hranice), predpona(std::move(predpona))
+    {
+        std::vector<TabulkaImportu::Pole> pole;
+        for (int c = 0; c < vzor.pocetPoli(); ++c)
+            pole.push_back(vzor.pole(c));
+        tabulka.priprav(std::move(pole));
+    }
+    ~Pomocnik()
+    {
+        zrusit = true;
+        if (vlakno.joinable())
+            vlakno.join();
+    }
+    Pomocnik(const Pomocnik&) = delete;
+    Pomocnik& operator=(const Pomocnik&) = delete;
+
+    void spust(const MistniFormaty& formaty, const QByteArray& kodovani)
+    {
+        vlakno = std::thread([this, &formaty, kodovani] {
+            try {
+                Cteni cteni(tabulka, formaty);
+                cteni.ctiCast(soubor, predpona, kodovani, zrusit, zaznamu);
+            } catch (const ChybaCteni& e) {
+                chyba = e;
+            } catch (...) {
+                vyjimka = std::current_exception();
+            }
+            {
+                const std::lock_guard<std::mutex> z(zamek);
+                hotovo = true;
+            }
+            dohrano.notify_all();
+        });
+    }
+    // Waits at most the given time for the end of the reading.
+    bool pockej(std::chrono::milliseconds cas)
+    {
+        std::unique_lock<std::mutex> z(zamek);
+        return dohrano.wait_for(z, cas, [this] { return hotovo; });
+    }
+
+    const qint64 hranice;
+    const QByteArray predpona; // the root's start tag
+    QFile soubor;              // open, at hranice
+    TabulkaImportu tabulka;
+    std::thread vlakno;
+    std::atomic<bool> zrusit{false};
+    std::atomic<qint64> zaznamu{0};
+    std::mutex zamek;
+    std::condition_variable dohrano;
+    bool hotovo = false;
+    std::optional<ChybaCteni> chyba;
+    std::exception_ptr vyjimka;
+};
+
+Cteni::Cteni(TabulkaImportu& tabulka, const MistniFormaty& formaty)
+    : m_tabulka(tabulka), m_formaty(formaty), m_autoInc(tabulka.autoInc())
+{
+    for (int c = 0; c < tabulka.pocetPoli(); ++c) {
+        m_jmena.append(tabulka.pole(c).jmeno.toUtf8());
+        m_xmlJmena.append(xmlJmeno(tabulka.pole(c).jmeno).toUtf8());
+    }
+}
+
+Cteni::~Cteni() = default;
 
 int XMLCALL Cteni::nezname(void* data, const XML_Char* jmeno, XML_Encoding* info)
 {
     Cteni* cteni = static_cast<Cteni*>(data);
     cteni->m_kodovani = jmeno;
+    if (QStringConverter::encodingForName(jmeno) == QStringConverter::Utf8) {
+        cteni->m_znovuJakoUtf8 = true;
+        return XML_STATUS_ERROR;
+    }
     info->data = nullptr;
     info->convert = nullptr;
     info->release = nullptr;
     return jednobajtoveKodovani(jmeno, info->map) ? XML_STATUS_OK : XML_STATUS_ERROR;
+}
+
+void Cteni::vytvorParser(const char* kodovani)
+{
+    // Names are taken as they are written (no namespaces); the text comes as
+    // UTF-8 whatever the encoding of the file.
+    m_vlastnik.reset(XML_ParserCreate(kodovani));
+    m_parser = m_vlastnik.get();
+    if (!m_parser)
+        throw std::bad_alloc();
+    XML_SetUserData(m_parser, this);
+    XML_SetElementHandler(m_parser, &obsluha<&Cteni::zacatekPrvku, const XML_Char*, const XML_Char**>,
+                          &obsluha<&Cteni::konecPrvku, const XML_Char*>);
+    XML_SetCharacterDataHandler(m_parser, &obsluha<&Cteni::znaky, const XML_Char*, int>);
+    XML_SetCdataSectionHandler(m_parser, &obsluha<&Cteni::zacatekCdata>, &obsluha<&Cteni::konecCdata>);
+    XML_SetCommentHandler(m_parser, &obsluha<&Cteni::komentar, const XML_Char*>);
+    XML_SetProcessingInstructionHandler(m_parser,
+                                        &obsluha<&Cteni::instrukce, const XML_Char*, const XML_Char*>);
+    XML_SetXmlDeclHandler(m_parser, &obsluha<&Cteni::deklaraceXml, const XML_Char*, const XML_Char*, int>);
+    // A document type definition ends the reading before anything of it is
+    // read: no entity is declared, no other file is opened. Nothing reads
+    // external entities (no handler for them) nor parameter entities.
+    XML_SetStartDoctypeDeclHandler(
+        m_parser, &obsluha<&Cteni::definiceTypu, const XML_Char*, const XML_Char*, const XML_Char*, int>);
+    XML_SetEntityDeclHandler(m_parser,
+                             &obsluha<&Cteni::deklaraceEntity, const XML_Char*, int, const XML_Char*, int,
+                                      const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*>);
+    XML_SetParamEntityParsing(m_parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    XML_SetUnknownEncodingHandler(m_parser, &Cteni::nezname, this);
 }
 
 void Cteni::zastav()
@@ -329,7 +485,7 @@ void Cteni::zastavCteni(const QString& popis)
 {
     m_duvodZastaveni = popis;
     m_radekZastaveni = XML_GetCurrentLineNumber(m_parser);
-    m_sloupecZastaveni = XML_GetCurrentColumnNumber(m_parser) + 1;
+    m_sloupecZastaveni = XML_GetCurrentColumnNumber(m_parser);
     zastav();
 }
 
@@ -364,15 +520,22 @@ void Cteni::zacniZaznam()
     m_ocekavany = 0;
 }
 
+void Cteni::chybaZaznamu(const QString& popis)
+{
+    m_tabulka.zrusZaznam();
+    ChybaCteni e;
+    e.vZaznamu = true;
+    e.zaznam = m_cisloZaznamu;
+    e.popis = popis;
+    throw e;
+}
+
 void Cteni::dokonciZaznam()
 {
     for (int c = 0; c < m_tabulka.pocetPoli(); ++c) {
-        if (c != m_autoInc && m_tabulka.pole(c).notNull && m_tabulka.jeNullVZaznamu(c)) {
-            m_tabulka.zrusZaznam();
-            throw Chyba(QStringLiteral("Záznam %1 nelze načíst: sloupec %2 musí mít hodnotu (NOT NULL).")
-                            .arg(m_cisloZaznamu)
-                            .arg(uvozHodnotu(m_tabulka.pole(c).jmeno)));
-        }
+        if (c != m_autoInc && m_tabulka.pole(c).notNull && m_tabulka.jeNullVZaznamu(c))
+            chybaZaznamu(QStringLiteral("sloupec %1 musí mít hodnotu (NOT NULL).")
+                             .arg(uvozHodnotu(m_tabulka.pole(c).jmeno)));
     }
     m_tabulka.dokonciZaznam();
 }
@@ -394,11 +557,9 @@ void Cteni::dokonciTextKorene()
 
 void Cteni::chybaHodnoty(int sloupec, const QByteArray& text, const QString& duvod)
 {
-    m_tabulka.zrusZaznam();
-    throw Chyba(QStringLiteral("Záznam %1 nelze načíst: hodnota %2 sloupce %3 %4.")
-                    .arg(m_cisloZaznamu)
-                    .arg(uvozHodnotu(QString::fromUtf8(text)), uvozHodnotu(m_tabulka.pole(sloupec).jmeno),
-                         duvod));
+    chybaZaznamu(QStringLiteral("hodnota %1 sloupce %2 %3.")
+                     .arg(uvozHodnotu(QString::fromUtf8(text)), uvozHodnotu(m_tabulka.pole(sloupec).jmeno),
+                          duvod));
 }
 
 void Cteni::dokonciHodnotu()
@@ -438,7 +599,27 @@ void Cteni::zacatekPrvku(const XML_Char* jmeno, const XML_Char**)
         dokonciTextKorene();
     ++m_hloubka;
     switch (m_hloubka) {
-    case 2: zacniZaznam(); break;
+    case 1:
+        m_jmenoKorene = jmeno;
+        break;
+    case 2:
+        if (m_pomocnik) {
+            const XML_Index kde = XML_GetCurrentByteIndex(m_parser);
+            if (kde == m_pomocnik->hranice) {
+                // The helper has read on from here.
+                m_naHranici = true;
+                m_radekHranice = XML_GetCurrentLineNumber(m_parser);
+                m_sloupecHranice = XML_GetCurrentColumnNumber(m_parser);
+                zastav();
+                return;
+            }
+            if (kde > m_pomocnik->hranice)
+                m_pomocnik.reset(); // its start was no record: this reader reads on alone
+        }
+        if (m_jmenoZaznamu.isEmpty())
+            m_jmenoZaznamu = jmeno;
+        zacniZaznam();
+        break;
     case 3: {
         const int sloupec = sloupecPrvku(jmeno);
         m_hodnota.zacni(sloupec == m_autoInc ? -1 : sloupec);
@@ -457,12 +638,14 @@ void Cteni::zacatekPrvku(const XML_Char* jmeno, const XML_Char**)
 
 void Cteni::konecPrvku(const XML_Char*)
 {
-    if (m_hloubka == 3)
+    if (m_hloubka == 3) {
         dokonciHodnotu();
-    else if (m_hloubka == 2)
+    } else if (m_hloubka == 2) {
         dokonciZaznam();
-    else if (m_hloubka == 1)
+    } else if (m_hloubka == 1) {
         dokonciTextKorene();
+        m_pomocnik.reset(); // the helper's start was not reached as a record
+    }
     --m_hloubka;
 }
 
@@ -523,11 +706,11 @@ void Cteni::jinyUzel()
 
 void Cteni::chybaCteni(const QString& popis, quint64 radek, quint64 sloupec)
 {
-    m_tabulka.vyprazdni();
-    throw Chyba(QStringLiteral("Soubor XML nelze načíst: %1 (řádek %2, sloupec %3).")
-                    .arg(popis)
-                    .arg(radek)
-                    .arg(sloupec));
+    ChybaCteni e;
+    e.popis = popis;
+    e.radek = radek;
+    e.sloupec = sloupec;
+    throw e;
 }
 
 // The parser's error, or why the reading was stopped.
@@ -563,74 +746,175 @@ void Cteni::chybaParseru()
                 popis = QStringLiteral("odkaz na nedefinovanou entitu %1").arg(uvozHodnotu(jmeno));
         }
     }
-    chybaCteni(popis, XML_GetCurrentLineNumber(m_parser), XML_GetCurrentColumnNumber(m_parser) + 1);
+    chybaCteni(popis, XML_GetCurrentLineNumber(m_parser), XML_GetCurrentColumnNumber(m_parser));
 }
 
 bool Cteni::hlas()
 {
-    if (!m_prubeh.hlaseni || m_hodiny.elapsed() < m_prubeh.intervalMs)
+    if (!m_prubeh->hlaseni || m_hodiny.elapsed() < m_prubeh->intervalMs)
         return true;
     m_hodiny.restart();
-    return m_prubeh.hlaseni(m_tabulka.pocetZaznamu(), -1);
+    const qint64 zaznamu = m_tabulka.pocetZaznamu() + (m_pomocnik ? m_pomocnik->zaznamu.load() : 0);
+    return m_prubeh->hlaseni(zaznamu, -1);
 }
 
-bool Cteni::cti(QFile& vstup)
+// Reads one block of the file straight into the parser's buffer and parses
+// it; true at the end of the file. Throws ChybaCteni on an error, but not
+// when this reader stopped at the helper's start or is to read the file
+// again as UTF-8.
+bool Cteni::ctiBlok(QFile& vstup)
 {
-    m_hodiny.start();
-    if (m_prubeh.hlaseni && !m_prubeh.hlaseni(0, -1))
-        return false;
-    // Names are taken as they are written (no namespaces); the text comes as
-    // UTF-8 whatever the encoding of the file.
-    const std::unique_ptr<XML_ParserStruct, ZrusParser> parser(XML_ParserCreate(nullptr));
-    if (!parser)
-        throw std::bad_alloc();
-    m_parser = parser.get();
-    XML_SetUserData(m_parser, this);
-    XML_SetElementHandler(m_parser, &obsluha<&Cteni::zacatekPrvku, const XML_Char*, const XML_Char**>,
-                          &obsluha<&Cteni::konecPrvku, const XML_Char*>);
-    XML_SetCharacterDataHandler(m_parser, &obsluha<&Cteni::znaky, const XML_Char*, int>);
-    XML_SetCdataSectionHandler(m_parser, &obsluha<&Cteni::zacatekCdata>, &obsluha<&Cteni::konecCdata>);
-    XML_SetCommentHandler(m_parser, &obsluha<&Cteni::komentar, const XML_Char*>);
-    XML_SetProcessingInstructionHandler(m_parser,
-                                        &obsluha<&Cteni::instrukce, const XML_Char*, const XML_Char*>);
-    XML_SetXmlDeclHandler(m_parser,
-                          &obsluha<&Cteni::deklaraceXml, const XML_Char*, const XML_Char*, int>);
-    // A document type definition ends the reading before anything of it is
-    // read: no entity is declared, no other file is opened. Nothing reads
-    // external entities (no handler for them) nor parameter entities.
-    XML_SetStartDoctypeDeclHandler(
-        m_parser, &obsluha<&Cteni::definiceTypu, const XML_Char*, const XML_Char*, const XML_Char*, int>);
-    XML_SetEntityDeclHandler(m_parser,
-                             &obsluha<&Cteni::deklaraceEntity, const XML_Char*, int, const XML_Char*, int,
-                                      const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*>);
-    XML_SetParamEntityParsing(m_parser, XML_PARAM_ENTITY_PARSING_NEVER);
-    XML_SetUnknownEncodingHandler(m_parser, &Cteni::nezname, this);
+    void* blok = XML_GetBuffer(m_parser, kBlok);
+    if (!blok)
+        chybaParseru();
+    const qint64 precteno = vstup.read(static_cast<char*>(blok), kBlok);
+    if (precteno < 0)
+        chybaCteni(QStringLiteral("soubor nelze číst: %1").arg(vstup.errorString()),
+                   XML_GetCurrentLineNumber(m_parser), XML_GetCurrentColumnNumber(m_parser));
+    if (m_precteno == 0 && precteno >= 2) {
+        const auto* b = static_cast<const unsigned char*>(blok);
+        m_utf16 = (b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF) || (b[0] == 0 && b[1] == '<')
+                  || (b[0] == '<' && b[1] == 0);
+    }
+    m_precteno += precteno;
+    const bool konec = precteno == 0;
+    if ((XML_ParseBuffer(m_parser, int(precteno), konec) != XML_STATUS_OK || m_zastaveno) && !m_naHranici
+        && !m_znovuJakoUtf8)
+        chybaParseru();
+    return konec;
+}
 
-    bool prvni = true;
+// Starts the helper on the second half of a large UTF-8 file, at the first
+// start tag of a record (named as the first record) after the middle.
+void Cteni::zkusRozdelit(const QString& soubor, qint64 velikost)
+{
+    if (velikost < kDvaCtenariOd || QThread::idealThreadCount() < 2 || m_hloubka < 1 || m_jmenoZaznamu.isEmpty())
+        return;
+    if (m_utf16 || (!m_kodovani.isEmpty() && m_kodovani.compare("UTF-8", Qt::CaseInsensitive) != 0))
+        return;
+    const qint64 stred = velikost / 2;
+    if (stred <= m_precteno)
+        return;
+    QFile hledani(soubor);
+    if (!hledani.open(QIODevice::ReadOnly) || !hledani.seek(stred))
+        return;
+    const QByteArray okno = hledani.read(kHledaniHranice);
+    const QByteArray hledany = '<' + m_jmenoZaznamu;
+    qsizetype i = 0;
     for (;;) {
-        void* blok = XML_GetBuffer(m_parser, kBlok);
-        if (!blok)
-            chybaParseru();
-        const qint64 precteno = vstup.read(static_cast<char*>(blok), kBlok);
-        if (precteno < 0)
-            chybaCteni(vstup.errorString(), XML_GetCurrentLineNumber(m_parser),
-                       XML_GetCurrentColumnNumber(m_parser) + 1);
-        const bool konec = precteno == 0;
-        m_precteno += precteno;
-        if (prvni) {
-            const auto* b = static_cast<const unsigned char*>(blok);
-            m_utf16 = precteno >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF)
-                                        || (b[0] == 0 && b[1] == '<') || (b[0] == '<' && b[1] == 0));
-            prvni = false;
-        }
-        if (XML_ParseBuffer(m_parser, int(precteno), konec) != XML_STATUS_OK || m_zastaveno)
-            chybaParseru();
-        if (konec)
-            return true;
+        i = okno.indexOf(hledany, i);
+        if (i < 0 || i + hledany.size() >= okno.size())
+            return;
+        const char za = okno[i + hledany.size()];
+        if (za == '>' || za == '/' || za == ' ' || za == '\t' || za == '\r' || za == '\n')
+            break;
+        ++i;
+    }
+    const qint64 hranice = stred + i;
+    // The helper's parser reads the root's start tag first: it is then where
+    // this one is at the start of a record.
+    auto pomocnik = std::make_unique<Pomocnik>(m_tabulka, hranice, '<' + m_jmenoKorene + '>');
+    pomocnik->soubor.setFileName(soubor);
+    if (!pomocnik->soubor.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !pomocnik->soubor.seek(hranice))
+        return;
+    try {
+        pomocnik->spust(m_formaty, m_kodovani);
+    } catch (const std::system_error&) {
+        return; // no thread: one reader does
+    }
+    m_pomocnik = std::move(pomocnik);
+}
+
+// This reader has reached the helper's start: waits for the helper (the
+// progress told meanwhile) and takes over its records, or its error with the
+// record's number and the place counted in the whole file.
+bool Cteni::dokonciSPomocnikem()
+{
+    Pomocnik& p = *m_pomocnik;
+    while (!p.pockej(std::chrono::milliseconds(20))) {
         if (!hlas()) {
+            m_pomocnik.reset();
             m_tabulka.vyprazdni();
             return false;
         }
+    }
+    p.vlakno.join();
+    if (p.vyjimka)
+        std::rethrow_exception(p.vyjimka);
+    if (p.chyba) {
+        ChybaCteni e = *p.chyba;
+        if (e.vZaznamu) {
+            m_tabulka.pripoj(p.tabulka);
+            e.zaznam += m_cisloZaznamu;
+        } else if (e.radek <= 1) {
+            // The first line of the helper's part starts with the root's start tag.
+            qint64 predpona = 0;
+            for (const char c : p.predpona)
+                predpona += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+            e.radek = m_radekHranice;
+            e.sloupec = quint64(qMax(qint64(0), qint64(m_sloupecHranice) + qint64(e.sloupec) - predpona));
+        } else {
+            e.radek += m_radekHranice - 1;
+        }
+        m_pomocnik.reset();
+        throw e;
+    }
+    m_tabulka.pripoj(p.tabulka);
+    m_pomocnik.reset();
+    return true;
+}
+
+bool Cteni::ctiSoubor(const QString& soubor, QFile& vstup, const PrubehExportu& prubeh)
+{
+    m_prubeh = &prubeh;
+    m_hodiny.start();
+    if (prubeh.hlaseni && !prubeh.hlaseni(0, -1))
+        return false;
+    vytvorParser(nullptr);
+    bool prvni = true;
+    for (;;) {
+        const bool konec = ctiBlok(vstup);
+        if (m_naHranici)
+            return dokonciSPomocnikem();
+        if (m_znovuJakoUtf8) {
+            // Another name of UTF-8 in the declaration: nothing has been read
+            // but the declaration, which is read again.
+            m_znovuJakoUtf8 = false;
+            if (!vstup.seek(0))
+                chybaCteni(QStringLiteral("soubor nelze číst: %1").arg(vstup.errorString()), 1, 0);
+            vytvorParser("UTF-8");
+            m_precteno = 0;
+            continue;
+        }
+        if (konec) {
+            m_pomocnik.reset();
+            return true;
+        }
+        if (prvni) {
+            prvni = false;
+            zkusRozdelit(soubor, vstup.size());
+        }
+        if (!hlas()) {
+            m_pomocnik.reset();
+            m_tabulka.vyprazdni();
+            return false;
+        }
+    }
+}
+
+void Cteni::ctiCast(QFile& vstup, const QByteArray& predpona, const QByteArray& kodovani,
+                    const std::atomic<bool>& zrusit, std::atomic<qint64>& zaznamu)
+{
+    m_kodovani = kodovani;
+    vytvorParser("UTF-8");
+    if (XML_Parse(m_parser, predpona.constData(), int(predpona.size()), XML_FALSE) != XML_STATUS_OK || m_zastaveno)
+        chybaParseru();
+    m_precteno = predpona.size();
+    while (!zrusit.load()) {
+        const bool konec = ctiBlok(vstup);
+        zaznamu.store(m_tabulka.pocetZaznamu());
+        if (konec)
+            return;
     }
 }
 
@@ -650,6 +934,14 @@ bool Nacist_XML(const QString& soubor, TabulkaImportu& tabulka, const MistniForm
     QFile f(soubor);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw Chyba(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(soubor, f.errorString()));
-    Cteni cteni(tabulka, formaty, prubeh);
-    return cteni.cti(f);
+    try {
+        Cteni cteni(tabulka, formaty);
+        return cteni.ctiSoubor(soubor, f, prubeh);
+    } catch (const ChybaCteni& e) {
+        // A refused file leaves no records; a record that cannot be loaded
+        // leaves those before it.
+        if (!e.vZaznamu)
+            tabulka.vyprazdni();
+        throw Chyba(e.zprava());
+    }
 }

@@ -96,6 +96,15 @@ bool TabulkaImportu::jeNullVZaznamu(int sloupec) const
     return m_bunky.bunka(m_zaznamu, sloupec).typ == SQLITE_NULL;
 }
 
+void TabulkaImportu::pripoj(TabulkaImportu& dalsi)
+{
+    m_bunky.pripoj(dalsi.m_bunky);
+    for (QByteArray& text : dalsi.m_dlouheTexty)
+        m_dlouheTexty.push_back(std::move(text));
+    m_zaznamu += dalsi.m_zaznamu;
+    dalsi.vyprazdni();
+}
+
 void TabulkaImportu::uprav(qint64 radek, int sloupec, const HodnotaImportu& hodnota)
 {
     m_upravy[radek * pocetPoli() + sloupec] = bunkaZ(hodnota);

@@ -56,6 +56,10 @@ public:
     void zrusZaznam();
     bool jeNullVZaznamu(int sloupec) const;
 
+    // Appends the records of another table with the same columns (loaded,
+    // without edits); the other table is left without records.
+    void pripoj(TabulkaImportu& dalsi);
+
     // Replaces a value of a loaded record.
     void uprav(qint64 radek, int sloupec, const HodnotaImportu& hodnota);
 

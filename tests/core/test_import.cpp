@@ -733,6 +733,56 @@ private slots:
         QCOMPARE(t.pocetZaznamu(), qint64(0));
     }
 
+    // Records read by two readers are joined: the second table's records
+    // follow the first's whole, whatever the blocks of 65536 cells hold (3
+    // cells a record: records cross the blocks' borders).
+    void pripojeniTabulek_data()
+    {
+        QTest::addColumn<int>("prvnich");
+        QTest::addColumn<int>("dalsich");
+        for (const int a : {0, 1, 21845, 21846, 43690})
+            for (const int b : {0, 1, 21846, 50000})
+                QTest::addRow("%d + %d", a, b) << a << b;
+    }
+    void pripojeniTabulek()
+    {
+        QFETCH(int, prvnich);
+        QFETCH(int, dalsich);
+        std::vector<TabulkaImportu::Pole> pole(3);
+        pole[0].typ = TypPole::ftInteger;
+        pole[1].typ = TypPole::ftString;
+        pole[2].typ = TypPole::ftInteger;
+        TabulkaImportu a, b;
+        a.priprav(pole);
+        b.priprav(pole);
+        const auto napln = [](TabulkaImportu& t, int od, int pocet) {
+            for (int r = od; r < od + pocet; ++r) {
+                t.zacniZaznam();
+                HodnotaImportu h;
+                h.typ = SQLITE_INTEGER;
+                h.cislo = r;
+                t.nastav(0, h);
+                t.nastavText(1, QByteArray::number(r * 7));
+                if (r % 3 == 0)
+                    t.nastav(2, h);
+                t.dokonciZaznam();
+            }
+        };
+        napln(a, 0, prvnich);
+        napln(b, prvnich, dalsich);
+        a.pripoj(b);
+        QCOMPARE(b.pocetZaznamu(), qint64(0));
+        QCOMPARE(a.pocetZaznamu(), qint64(prvnich + dalsich));
+        for (int r = 0; r < prvnich + dalsich; ++r) {
+            if (a.bunka(r, 0).cislo != r || a.bunka(r, 1).bajty() != QByteArray::number(r * 7)
+                || a.bunka(r, 2).typ != (r % 3 == 0 ? SQLITE_INTEGER : SQLITE_NULL))
+                QFAIL(qPrintable(QStringLiteral("record %1").arg(r)));
+        }
+        // The joined table goes on taking records.
+        napln(a, prvnich + dalsich, 2);
+        QCOMPARE(a.bunka(prvnich + dalsich + 1, 1).bajty(), QByteArray::number((prvnich + dalsich + 1) * 7));
+    }
+
     // A cancelled load keeps nothing.
     void zrusenoCteni()
     {

@@ -96,9 +96,9 @@ public:
     const char* kopiruj(QByteArrayView bajty);
 
     // Appends the rows of another store with as many cells a row (neither
-    // with an unfinished row): the cells are copied, block by block, each
-    // block of the other store freed once copied; the arena is taken over
-    // (the cells keep pointing into it). The other store is left empty.
+    // with an unfinished row), taking over its blocks and its arena (the
+    // cells keep pointing into it): no more memory is needed. The other
+    // store is left empty.
     void pripoj(UlozisteBunek& jina);
 
     // Bytes held by the cells and the arena.

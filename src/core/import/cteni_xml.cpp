@@ -788,6 +788,9 @@ bool Cteni::ctiBlok(QFile& vstup)
 // start tag of a record (named as the first record) after the middle.
 void Cteni::zkusRozdelit(const QString& soubor, qint64 velikost)
 {
+    // (The parser's byte index must count past 4 GiB.)
+    if constexpr (sizeof(XML_Index) < sizeof(qint64))
+        return;
     if (velikost < kDvaCtenariOd || QThread::idealThreadCount() < 2 || m_hloubka < 1 || m_jmenoZaznamu.isEmpty())
         return;
     if (m_utf16 || (!m_kodovani.isEmpty() && m_kodovani.compare("UTF-8", Qt::CaseInsensitive) != 0))

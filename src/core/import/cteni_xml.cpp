@@ -307,6 +307,7 @@ private:
     static int XMLCALL nezname(void* data, const XML_Char* jmeno, XML_Encoding* info);
 
     void vytvorParser(const char* kodovani);
+    void prepniZnaky();
     bool ctiBlok(QFile& vstup);
     void zkusRozdelit(const QString& soubor, qint64 velikost);
     bool dokonciSPomocnikem();
@@ -335,6 +336,7 @@ private:
     qint64 m_cisloZaznamu = 0;
     // Depth of the open elements: 1 in the root, 2 in a record, 3 in a value.
     int m_hloubka = 0;
+    bool m_znakyZapnute = false;
     bool m_vCdata = false;
     // Text right under the root that is not white space only is a record.
     bool m_textKorene = false, m_textKorenePlny = false;
@@ -457,7 +459,9 @@ void Cteni::vytvorParser(const char* kodovani)
     XML_SetUserData(m_parser, this);
     XML_SetElementHandler(m_parser, &obsluha<&Cteni::zacatekPrvku, const XML_Char*, const XML_Char**>,
                           &obsluha<&Cteni::konecPrvku, const XML_Char*>);
+    m_znakyZapnute = true;
     XML_SetCharacterDataHandler(m_parser, &obsluha<&Cteni::znaky, const XML_Char*, int>);
+    prepniZnaky();
     XML_SetCdataSectionHandler(m_parser, &obsluha<&Cteni::zacatekCdata>, &obsluha<&Cteni::konecCdata>);
     XML_SetCommentHandler(m_parser, &obsluha<&Cteni::komentar, const XML_Char*>);
     XML_SetProcessingInstructionHandler(m_parser,
@@ -598,6 +602,7 @@ void Cteni::zacatekPrvku(const XML_Char* jmeno, const XML_Char**)
     else if (m_hloubka == 1)
         dokonciTextKorene();
     ++m_hloubka;
+    prepniZnaky();
     switch (m_hloubka) {
     case 1:
         m_jmenoKorene = jmeno;
@@ -647,6 +652,19 @@ void Cteni::konecPrvku(const XML_Char*)
         m_pomocnik.reset(); // the helper's start was not reached as a record
     }
     --m_hloubka;
+    prepniZnaky();
+}
+
+// Text counts only right under the root and in a value element: elsewhere
+// (most of it the white space between elements) the parser need not hand it
+// over.
+void Cteni::prepniZnaky()
+{
+    const bool potreba = m_hloubka == 1 || m_hloubka == 3;
+    if (potreba != m_znakyZapnute) {
+        m_znakyZapnute = potreba;
+        XML_SetCharacterDataHandler(m_parser, potreba ? &obsluha<&Cteni::znaky, const XML_Char*, int> : nullptr);
+    }
 }
 
 void Cteni::znaky(const XML_Char* s, int delka)

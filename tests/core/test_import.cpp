@@ -193,7 +193,8 @@ private slots:
             "CREATE TABLE t (id INTEGER PRIMARY KEY, jmeno TEXT, pocet INTEGER, cena REAL);"
             "CREATE TABLE povinne (jmeno TEXT NOT NULL, pocet INTEGER);"
             "CREATE TABLE nazvy (\"first name\" TEXT, \"first_name\" TEXT, \"2nd\" TEXT, \"a:b\" TEXT);"
-            "CREATE TABLE klic (\"číslo\" INTEGER PRIMARY KEY, text TEXT UNIQUE, poznamka TEXT DEFAULT 'nic');"));
+            "CREATE TABLE klic (\"číslo\" INTEGER PRIMARY KEY, text TEXT UNIQUE, poznamka TEXT DEFAULT 'nic');"
+            "CREATE TABLE bloby (b BLOB);"));
     }
 
     void init() { QLocale::setDefault(cesky); }
@@ -546,6 +547,20 @@ private slots:
         nacti(QStringLiteral("t"), "<d><z><jmeno>" + dlouha + "</jmeno>" + hluboko + "</z></d>", nullptr, &t);
         QCOMPARE(t.pocetZaznamu(), qint64(1));
         QCOMPARE(t.bunka(0, 1).bajty().toByteArray(), dlouha);
+    }
+
+    // A long blob comes whole from its hexadecimal text.
+    void dlouhyBlob()
+    {
+        QByteArray bajty;
+        for (int i = 0; i < 3 << 20; ++i)
+            bajty += char(i * 7 % 251);
+        TabulkaImportu t;
+        nacti(QStringLiteral("bloby"), "<d><z><b>" + bajty.toHex() + "</b></z><z><b>00ff</b></z></d>", nullptr, &t);
+        QCOMPARE(t.pocetZaznamu(), qint64(2));
+        QCOMPARE(int(t.bunka(0, 0).typ), SQLITE_BLOB);
+        QVERIFY(t.bunka(0, 0).bajty() == bajty);
+        QCOMPARE(t.bunka(1, 0).bajty(), QByteArrayView("\x00\xff", 2));
     }
 
     // A million empty records load into 16 bytes a cell.

@@ -20,6 +20,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -584,7 +585,7 @@ void Cteni::dokonciHodnotu()
     const TypPole typ = m_tabulka.pole(h.sloupec).typ;
     if (jeTextovy(typ)) {
         if (text.delka >= kDlouhyText)
-            m_tabulka.prevezmiText(h.sloupec, text.vezmi());
+            m_tabulka.prevezmiBajty(h.sloupec, SQLITE_TEXT, text.vezmi());
         else
             m_tabulka.nastavText(h.sloupec, text.text());
         return;
@@ -592,7 +593,12 @@ void Cteni::dokonciHodnotu()
     QString duvod;
     if (!prevedText(text.text(), typ, m_formaty, m_prevod, &duvod))
         chybaHodnoty(h.sloupec, text.text().toByteArray(), duvod);
-    m_tabulka.nastav(h.sloupec, m_prevod);
+    if (text.delka >= kDlouhyText)
+        text = Sber(); // (a long blob's hexadecimal text) not held beside the value
+    if (m_prevod.bajty.size() >= kDlouhyText)
+        m_tabulka.prevezmiBajty(h.sloupec, m_prevod.typ, std::exchange(m_prevod.bajty, QByteArray()));
+    else
+        m_tabulka.nastav(h.sloupec, m_prevod);
 }
 
 void Cteni::zacatekPrvku(const XML_Char* jmeno, const XML_Char**)

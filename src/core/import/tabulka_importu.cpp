@@ -23,7 +23,7 @@ void TabulkaImportu::vyprazdni()
 {
     m_zaznamu = 0;
     m_bunky.vymaz(pocetPoli());
-    m_dlouheTexty.clear();
+    m_dlouhe.clear();
     m_upravy.clear();
 }
 
@@ -70,18 +70,14 @@ void TabulkaImportu::nastavText(int sloupec, QByteArrayView text)
     b.delka = quint32(text.size());
 }
 
-void TabulkaImportu::prevezmiText(int sloupec, QByteArray text)
+void TabulkaImportu::prevezmiBajty(int sloupec, int typ, QByteArray bajty)
 {
-    if (text.isEmpty()) {
-        nastavText(sloupec, {});
-        return;
-    }
-    text.squeeze();
+    bajty.squeeze();
     Bunka& b = m_bunky.bunka(m_zaznamu, sloupec);
-    b.typ = SQLITE_TEXT;
-    b.data = text.constData();
-    b.delka = quint32(text.size());
-    m_dlouheTexty.push_back(std::move(text));
+    b.typ = quint8(typ);
+    b.data = bajty.constData();
+    b.delka = quint32(bajty.size());
+    m_dlouhe.push_back(std::move(bajty));
 }
 
 void TabulkaImportu::zrusZaznam()
@@ -99,8 +95,8 @@ bool TabulkaImportu::jeNullVZaznamu(int sloupec) const
 void TabulkaImportu::pripoj(TabulkaImportu& dalsi)
 {
     m_bunky.pripoj(dalsi.m_bunky);
-    for (QByteArray& text : dalsi.m_dlouheTexty)
-        m_dlouheTexty.push_back(std::move(text));
+    for (QByteArray& text : dalsi.m_dlouhe)
+        m_dlouhe.push_back(std::move(text));
     m_zaznamu += dalsi.m_zaznamu;
     dalsi.vyprazdni();
 }
@@ -113,7 +109,7 @@ void TabulkaImportu::uprav(qint64 radek, int sloupec, const HodnotaImportu& hodn
 qint64 TabulkaImportu::obsazenaPamet() const
 {
     qint64 dlouhe = 0;
-    for (const QByteArray& t : m_dlouheTexty)
+    for (const QByteArray& t : m_dlouhe)
         dlouhe += t.capacity();
     return m_bunky.obsazenaPamet() + dlouhe + qint64(m_upravy.size()) * qint64(sizeof(Bunka) + 16);
 }

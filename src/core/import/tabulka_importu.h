@@ -50,8 +50,9 @@ public:
     void nastav(int sloupec, const HodnotaImportu& hodnota);
     // A text value (UTF-8) of the record being loaded; an empty text is NULL.
     void nastavText(int sloupec, QByteArrayView text);
-    // A long text value, taken over whole instead of copied.
-    void prevezmiText(int sloupec, QByteArray text);
+    // A long text (SQLITE_TEXT, UTF-8) or blob (SQLITE_BLOB) value of the
+    // record being loaded, taken over whole instead of copied.
+    void prevezmiBajty(int sloupec, int typ, QByteArray bajty);
     void dokonciZaznam() { ++m_zaznamu; }
     void zrusZaznam();
     bool jeNullVZaznamu(int sloupec) const;
@@ -74,6 +75,6 @@ private:
     bool m_otevrena = false;
     qint64 m_zaznamu = 0;
     UlozisteBunek m_bunky;
-    std::vector<QByteArray> m_dlouheTexty; // the texts taken over, until the records are dropped
+    std::vector<QByteArray> m_dlouhe; // the long values taken over, until the records are dropped
     std::unordered_map<qint64, Bunka> m_upravy;
 };

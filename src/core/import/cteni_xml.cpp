@@ -244,11 +244,9 @@ struct ChybaCteni {
     QString zprava() const
     {
         if (vZaznamu)
-            return QStringLiteral("Záznam %1 nelze načíst: %2").arg(zaznam).arg(popis);
+            return QStringLiteral("Záznam %1 nelze načíst: %2").arg(QString::number(zaznam), popis);
         return QStringLiteral("Soubor XML nelze načíst: %1 (řádek %2, sloupec %3).")
-            .arg(popis)
-            .arg(radek)
-            .arg(sloupec + 1);
+            .arg(popis, QString::number(radek), QString::number(sloupec + 1));
     }
 };
 

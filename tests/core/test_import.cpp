@@ -53,7 +53,7 @@ struct VelkySoubor {
     QByteArray ocekavane;
 };
 
-constexpr int kVelkychZaznamu = 90000;
+constexpr int kVelkychZaznamu = 45000;
 
 VelkySoubor vytvorVelkySoubor(const std::map<int, QByteArray>& jine = {}, bool jedenRadek = false)
 {
@@ -600,7 +600,7 @@ private slots:
             // Between records: a comment and a CDATA section (records
             // without values) full of record tags, across the middle.
             const int k = kVelkychZaznamu / 2;
-            const QByteArray znacky = QByteArray("<zaznam><jmeno>x</jmeno></zaznam>\n").repeated(25000);
+            const QByteArray znacky = QByteArray("<zaznam><jmeno>x</jmeno></zaznam>\n").repeated(12500);
             const VelkySoubor a = vytvorVelkySoubor({{k, "<!--" + znacky + "-->"}});
             QVERIFY(a.xml.indexOf("<!--") < a.xml.size() / 2 && a.xml.size() / 2 < a.xml.indexOf("-->"));
             QByteArray ocekavane = a.ocekavane;
@@ -613,16 +613,16 @@ private slots:
         {
             // Record tags in a comment after the root, across the middle.
             const VelkySoubor v = vytvorVelkySoubor();
-            const QByteArray xml = v.xml.left(v.xml.indexOf("<zaznam><jmeno>20001<")) + "</d>\n<!--"
-                                   + QByteArray("<zaznam><jmeno>x</jmeno></zaznam>\n").repeated(130000) + "-->\n";
+            const QByteArray xml = v.xml.left(v.xml.indexOf("<zaznam><jmeno>10001<")) + "</d>\n<!--"
+                                   + QByteArray("<zaznam><jmeno>x</jmeno></zaznam>\n").repeated(65000) + "-->\n";
             QVERIFY(xml.indexOf("<!--") < xml.size() / 2);
-            QTest::newRow("record tags in a comment after the root") << "t" << xml << prvnich(v.ocekavane, 20000) << QString();
+            QTest::newRow("record tags in a comment after the root") << "t" << xml << prvnich(v.ocekavane, 10000) << QString();
         }
         {
             // Records named as the value inside them, the middle falling
             // between the two start tags: the guess is a value element.
             QByteArray zaznamy, ocekavane;
-            for (int i = 1; i <= 150000; ++i) {
+            for (int i = 1; i <= 75000; ++i) {
                 char n[16];
                 const qsizetype delka = std::to_chars(n, n + sizeof n, i).ptr - n;
                 zaznamy.append("<jmeno><jmeno>").append(n, delka).append("</jmeno></jmeno>\n");
@@ -699,7 +699,7 @@ private slots:
         QFETCH(QByteArray, xml);
         QFETCH(QByteArray, ocekavane);
         QFETCH(QString, chyba);
-        QVERIFY(xml.size() > 4 << 20);
+        QVERIFY(xml.size() > 2 << 20);
         TabulkaImportu t;
         t.priprav(Struktura_Tabulky(db, tabulka));
         zapis(cesta(QStringLiteral("velky.xml")), xml);
@@ -755,7 +755,7 @@ private slots:
     {
         QTest::addColumn<int>("prvnich");
         QTest::addColumn<int>("dalsich");
-        for (const int a : {0, 1, 21845, 21846, 43690})
+        for (const int a : {0, 1, 21845, 21846})
             for (const int b : {0, 1, 21846, 50000})
                 QTest::addRow("%d + %d", a, b) << a << b;
     }

@@ -36,7 +36,7 @@ constexpr int kBlok = 1 << 18;
 constexpr qsizetype kDlouhyText = 1 << 20;
 // A file at least this long is read by two threads, from its start and from
 // a record start near its middle, when the machine has two cores.
-constexpr qint64 kDvaCtenariOd = qint64(4) << 20;
+constexpr qint64 kDvaCtenariOd = qint64(2) << 20;
 // How far past the middle a record start is looked for.
 constexpr qint64 kHledaniHranice = qint64(1) << 20;
 

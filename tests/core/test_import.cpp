@@ -494,9 +494,17 @@ private slots:
         QCOMPARE(chyba.left(shoda.capturedStart()), zprava);
     }
 
+    // Another declared encoding is read as the declaration says.
+    void jineKodovani()
+    {
+        QCOMPARE(nacti(QStringLiteral("t"),
+                       "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><d><z><jmeno>\xE8\xED</jmeno></z></d>"),
+                 QStringList{QStringLiteral("null|text:\u010D\u00ED|null|null")});
+    }
+
     // Another encoding is read as the declaration or the byte order mark
     // says: UTF-16 and the single-byte encodings of Czech texts.
-    void jineKodovani_data()
+    void kodovaniCeskychTextu_data()
     {
         QTest::addColumn<QByteArray>("xml");
         const QByteArray deklarace("<?xml version=\"1.0\" encoding=\"%1\"?><d><z><jmeno>%2</jmeno><pocet>7</pocet></z></d>");
@@ -522,7 +530,7 @@ private slots:
         QTest::newRow("UTF-16 big-endian, declared")
             << utf16(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>") + text, true);
     }
-    void jineKodovani()
+    void kodovaniCeskychTextu()
     {
         QFETCH(QByteArray, xml);
         QCOMPARE(nacti(QStringLiteral("t"), xml),

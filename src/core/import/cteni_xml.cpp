@@ -21,6 +21,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -329,6 +330,8 @@ private:
     const PrubehExportu* m_prubeh = nullptr;
     const int m_autoInc;
     QList<QByteArray> m_jmena, m_xmlJmena; // UTF-8
+    std::vector<TypPole> m_typy;
+    std::vector<bool> m_textove;
     std::unique_ptr<XML_ParserStruct, ZrusParser> m_vlastnik;
     XML_Parser m_parser = nullptr;
     int m_ocekavany = 0; // the column that the next value element most likely names
@@ -428,6 +431,8 @@ Cteni::Cteni(TabulkaImportu& tabulka, const MistniFormaty& formaty)
     for (int c = 0; c < tabulka.pocetPoli(); ++c) {
         m_jmena.append(tabulka.pole(c).jmeno.toUtf8());
         m_xmlJmena.append(xmlJmeno(tabulka.pole(c).jmeno).toUtf8());
+        m_typy.push_back(tabulka.pole(c).typ);
+        m_textove.push_back(jeTextovy(tabulka.pole(c).typ));
     }
 }
 
@@ -580,8 +585,8 @@ void Cteni::dokonciHodnotu()
     Sber& text = h.hodnota();
     if (text.prilisDlouhy)
         chybaHodnoty(h.sloupec, text.vezmi().left(60), QStringLiteral("je delší než %1 bajtů").arg(kNejdelsiHodnota));
-    const TypPole typ = m_tabulka.pole(h.sloupec).typ;
-    if (jeTextovy(typ)) {
+    const TypPole typ = m_typy[size_t(h.sloupec)];
+    if (m_textove[size_t(h.sloupec)]) {
         if (text.delka >= kDlouhyText)
             m_tabulka.prevezmiBajty(h.sloupec, SQLITE_TEXT, text.vezmi());
         else

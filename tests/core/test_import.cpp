@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <charconv>
+#include <map>
+
 namespace {
 
 const QLocale cesky(QLocale::Czech, QLocale::CzechRepublic);
@@ -39,6 +42,85 @@ QString popis(const HodnotaImportu& h)
     case SQLITE_BLOB: return QStringLiteral("blob:") + QString::fromLatin1(h.bajty.toHex().toUpper());
     default: return QStringLiteral("null");
     }
+}
+
+// A large file of records "<zaznam><jmeno>i</jmeno><pocet>i</pocet></zaznam>",
+// one a line (or all on one line), big enough to be read by two readers,
+// with some records replaced; and what loading it gives: each record as
+// "jmeno/pocet" ("-" for an empty value), joined by ",".
+struct VelkySoubor {
+    QByteArray xml;
+    QByteArray ocekavane;
+};
+
+constexpr int kVelkychZaznamu = 45000;
+
+VelkySoubor vytvorVelkySoubor(const std::map<int, QByteArray>& jine = {}, bool jedenRadek = false)
+{
+    // The records are made once (one a line, and all on one line) with the
+    // places where each starts, and spliced.
+    struct Zaklad {
+        QByteArray xml, ocekavane;
+        std::vector<qsizetype> zacatky, zacatkyOcekavanych;
+    };
+    static Zaklad zaklady[2];
+    Zaklad& z = zaklady[jedenRadek ? 1 : 0];
+    if (z.zacatky.empty()) {
+        z.xml.reserve(kVelkychZaznamu * 60);
+        for (int i = 1; i <= kVelkychZaznamu; ++i) {
+            char n[16];
+            const qsizetype delka = std::to_chars(n, n + sizeof n, i).ptr - n;
+            // Some values with a letter of two bytes, counted as one column.
+            const QByteArrayView jmeno = i % 7 == 0 ? QByteArrayView("č") : QByteArrayView();
+            z.zacatky.push_back(z.xml.size());
+            z.xml.append("<zaznam><jmeno>").append(jmeno).append(n, delka).append("</jmeno><pocet>");
+            z.xml.append(n, delka).append("</pocet></zaznam>");
+            if (!jedenRadek)
+                z.xml.append('\n');
+            z.zacatkyOcekavanych.push_back(z.ocekavane.size());
+            z.ocekavane.append(jmeno).append(n, delka).append('/').append(n, delka).append(',');
+        }
+        z.zacatky.push_back(z.xml.size());
+        z.zacatkyOcekavanych.push_back(z.ocekavane.size());
+    }
+    VelkySoubor v;
+    v.xml.reserve(z.xml.size() + 4096);
+    v.xml += jedenRadek ? "<d>" : "<d>\n";
+    int dalsi = 1; // the first record not yet copied
+    for (const auto& [i, jiny] : jine) {
+        v.xml.append(z.xml.constData() + z.zacatky[dalsi - 1], z.zacatky[i - 1] - z.zacatky[dalsi - 1]);
+        v.xml += jiny;
+        v.ocekavane.append(z.ocekavane.constData() + z.zacatkyOcekavanych[dalsi - 1],
+                           z.zacatkyOcekavanych[i - 1] - z.zacatkyOcekavanych[dalsi - 1]);
+        dalsi = i + 1;
+    }
+    v.xml.append(z.xml.constData() + z.zacatky[dalsi - 1], z.zacatky[kVelkychZaznamu] - z.zacatky[dalsi - 1]);
+    v.ocekavane.append(z.ocekavane.constData() + z.zacatkyOcekavanych[dalsi - 1],
+                       z.zacatkyOcekavanych[kVelkychZaznamu] - z.zacatkyOcekavanych[dalsi - 1]);
+    v.ocekavane.chop(1);
+    v.xml += "</d>\n";
+    return v;
+}
+
+// The place of the first (or the last) occurrence of a text in the file,
+// moved by posun bytes, as "(řádek R, sloupec S)" (the column in characters
+// from 1).
+QString misto(const QByteArray& xml, const QByteArray& text, qsizetype posun = 0, bool posledni = false)
+{
+    const qsizetype i = (posledni ? xml.lastIndexOf(text) : xml.indexOf(text)) + posun;
+    const qsizetype zacatekRadku = xml.lastIndexOf('\n', i) + 1;
+    return QStringLiteral("(řádek %1, sloupec %2)")
+        .arg(xml.left(i).count('\n') + 1)
+        .arg(QString::fromUtf8(xml.mid(zacatekRadku, i - zacatekRadku)).size() + 1);
+}
+
+// The first n records of an expected "jmeno/pocet" list.
+QByteArray prvnich(const QByteArray& ocekavane, int n)
+{
+    qsizetype konec = 0;
+    for (int i = 0; i < n; ++i)
+        konec = ocekavane.indexOf(',', konec + 1);
+    return ocekavane.left(konec);
 }
 
 QString popis(const Bunka& b)
@@ -111,7 +193,8 @@ private slots:
             "CREATE TABLE t (id INTEGER PRIMARY KEY, jmeno TEXT, pocet INTEGER, cena REAL);"
             "CREATE TABLE povinne (jmeno TEXT NOT NULL, pocet INTEGER);"
             "CREATE TABLE nazvy (\"first name\" TEXT, \"first_name\" TEXT, \"2nd\" TEXT, \"a:b\" TEXT);"
-            "CREATE TABLE klic (\"číslo\" INTEGER PRIMARY KEY, text TEXT UNIQUE, poznamka TEXT DEFAULT 'nic');"));
+            "CREATE TABLE klic (\"číslo\" INTEGER PRIMARY KEY, text TEXT UNIQUE, poznamka TEXT DEFAULT 'nic');"
+            "CREATE TABLE bloby (b BLOB);"));
     }
 
     void init() { QLocale::setDefault(cesky); }
@@ -364,15 +447,39 @@ private slots:
         QTest::newRow("external DTD") << QByteArray("<!DOCTYPE d SYSTEM \"/etc/passwd\"><d/>")
                                       << dtd;
         QTest::newRow("undeclared entity") << QByteArray("<d><z><jmeno>&x;</jmeno></z></d>")
-                                           << QStringLiteral("Soubor XML nelze načíst: Entity 'x' not declared.");
-        QTest::newRow("truncated") << QByteArray("<d><z><jmeno>a</jmeno></z><z><jme")
-                                   << QStringLiteral("Soubor XML nelze načíst: Premature end of document.");
-        QTest::newRow("empty") << QByteArray() << QStringLiteral("Soubor XML nelze načíst: Premature end of document.");
+                                           << QStringLiteral("Soubor XML nelze načíst: odkaz na nedefinovanou entitu „x“");
+        QTest::newRow("truncated in a tag") << QByteArray("<d><z><jmeno>a</jmeno></z><z><jme")
+                                            << QStringLiteral("Soubor XML nelze načíst: dokument končí uprostřed značky");
+        QTest::newRow("truncated after a tag")
+            << QByteArray("<d><z><jmeno>a</jmeno></z><z>")
+            << QStringLiteral("Soubor XML nelze načíst: dokument končí předčasně (chybí kořenový element nebo jeho konec)");
+        QTest::newRow("truncated in a character") << QByteArray("<d><z><jmeno>\xC4")
+                                                  << QStringLiteral("Soubor XML nelze načíst: dokument končí uprostřed znaku");
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("Soubor XML nelze načíst: soubor je prázdný");
         QTest::newRow("not UTF-8")
             << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><d><z><jmeno>a</jmeno></z><z><jmeno>\xC8\xED</jmeno></z></d>")
-            << QStringLiteral("Soubor XML nelze načíst: Encountered incorrectly encoded content.");
+            << QStringLiteral("Soubor XML nelze načíst: bajty, které nejsou znakem v kódování UTF-8");
+        QTest::newRow("not US-ASCII")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"US-ASCII\"?><d><z><jmeno>\xE8</jmeno></z></d>")
+            << QStringLiteral("Soubor XML nelze načíst: bajty, které nejsou znakem v kódování US-ASCII");
         QTest::newRow("not well-formed") << QByteArray("<d><z><jmeno>a</pocet></z></d>")
-                                         << QStringLiteral("Soubor XML nelze načíst: Opening and ending tag mismatch.");
+                                         << QStringLiteral("Soubor XML nelze načíst: koncová značka neodpovídá počáteční");
+        QTest::newRow("character XML does not allow") << QByteArray("<d><z><jmeno>&#1;</jmeno></z></d>")
+                                                      << QStringLiteral("Soubor XML nelze načíst: odkaz na znak, který XML nepřipouští");
+        QTest::newRow("content after the root") << QByteArray("<d/><d/>")
+                                                << QStringLiteral("Soubor XML nelze načíst: za kořenovým elementem následuje další obsah");
+        const QString kodovani = QStringLiteral("Soubor XML nelze načíst: kódování „%1“ program neumí přečíst (umí UTF-8, "
+                                                "UTF-16 a jednobajtová kódování jako windows-1250 nebo ISO-8859-2)");
+        QTest::newRow("encoding of two-byte characters")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><d><z><jmeno>\x82\xA0</jmeno></z></d>")
+            << kodovani.arg(QStringLiteral("Shift_JIS"));
+        QTest::newRow("encoding with shift states")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><d/>") << kodovani.arg(QStringLiteral("ISO-2022-JP"));
+        QTest::newRow("unknown encoding")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"x-nic-takoveho\"?><d/>") << kodovani.arg(QStringLiteral("x-nic-takoveho"));
+        QTest::newRow("nesting too deep")
+            << QByteArray("<d><z><jmeno>") + QByteArray("<a>").repeated(1 << 18)
+            << QStringLiteral("Soubor XML nelze načíst: elementy jsou vnořeny hlouběji než do 262144 úrovní");
     }
     void nebezpecneSoubory()
     {
@@ -395,6 +502,50 @@ private slots:
                  QStringList{QStringLiteral("null|text:\u010D\u00ED|null|null")});
     }
 
+    // Another encoding is read as the declaration or the byte order mark
+    // says: UTF-16 and the single-byte encodings of Czech texts.
+    void kodovaniCeskychTextu_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        const QByteArray deklarace("<?xml version=\"1.0\" encoding=\"%1\"?><d><z><jmeno>%2</jmeno><pocet>7</pocet></z></d>");
+        // "Žluťoučký kůň Š ř" in the two single-byte encodings, byte by byte.
+        QTest::newRow("ISO-8859-2") << QByteArray(deklarace).replace("%1", "ISO-8859-2")
+                                           .replace("%2", "\xAElu\xBBou\xE8k\xFD k\xF9\xF2 \xA9 \xF8");
+        QTest::newRow("windows-1250") << QByteArray(deklarace).replace("%1", "windows-1250")
+                                             .replace("%2", "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2 \x8A \xF8");
+        QTest::newRow("cp1250, letter case of the name") << QByteArray(deklarace).replace("%1", "CP1250")
+                                                                .replace("%2", "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2 \x8A \xF8");
+        QTest::newRow("another name of UTF-8") << QByteArray(deklarace).replace("%1", "utf8")
+                                                      .replace("%2", "Žluťoučký kůň Š ř");
+        const QString text = QStringLiteral("<d><z><jmeno>Žluťoučký kůň Š ř</jmeno><pocet>7</pocet></z></d>");
+        const auto utf16 = [](const QString& s, bool velkyKonec) {
+            QByteArray b = velkyKonec ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+            for (const QChar c : s) {
+                const char vyssi = char(c.unicode() >> 8), nizsi = char(c.unicode() & 0xFF);
+                b.append(velkyKonec ? vyssi : nizsi).append(velkyKonec ? nizsi : vyssi);
+            }
+            return b;
+        };
+        QTest::newRow("UTF-16 little-endian") << utf16(text, false);
+        QTest::newRow("UTF-16 big-endian, declared")
+            << utf16(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>") + text, true);
+    }
+    void kodovaniCeskychTextu()
+    {
+        QFETCH(QByteArray, xml);
+        QCOMPARE(nacti(QStringLiteral("t"), xml),
+                 QStringList{QStringLiteral("null|text:Žluťoučký kůň Š ř|int:7|null")});
+    }
+
+    // The place of an error: its line, and its column counted in characters
+    // from 1 (here the name in the wrong end tag, "č" one character).
+    void mistoChyby()
+    {
+        QString chyba;
+        nacti(QStringLiteral("t"), "<d>\n<z><jmeno>č</pocet>", &chyba);
+        QVERIFY2(chyba.endsWith(QStringLiteral(" (řádek 2, sloupec 14).")), qPrintable(chyba));
+    }
+
     // A long value comes whole; nesting deep inside a record costs nothing.
     void dlouhaHodnotaAHlubokeVnoreni()
     {
@@ -404,6 +555,20 @@ private slots:
         nacti(QStringLiteral("t"), "<d><z><jmeno>" + dlouha + "</jmeno>" + hluboko + "</z></d>", nullptr, &t);
         QCOMPARE(t.pocetZaznamu(), qint64(1));
         QCOMPARE(t.bunka(0, 1).bajty().toByteArray(), dlouha);
+    }
+
+    // A long blob comes whole from its hexadecimal text.
+    void dlouhyBlob()
+    {
+        QByteArray bajty;
+        for (int i = 0; i < 3 << 20; ++i)
+            bajty += char(i * 7 % 251);
+        TabulkaImportu t;
+        nacti(QStringLiteral("bloby"), "<d><z><b>" + bajty.toHex() + "</b></z><z><b>00ff</b></z></d>", nullptr, &t);
+        QCOMPARE(t.pocetZaznamu(), qint64(2));
+        QCOMPARE(int(t.bunka(0, 0).typ), SQLITE_BLOB);
+        QVERIFY(t.bunka(0, 0).bajty() == bajty);
+        QCOMPARE(t.bunka(1, 0).bajty(), QByteArrayView("\x00\xff", 2));
     }
 
     // A million empty records load into 16 bytes a cell.
@@ -421,6 +586,224 @@ private slots:
         QVERIFY(Nacist_XML(cesta(QStringLiteral("milion.xml")), t, MistniFormaty()));
         QCOMPARE(t.pocetZaznamu(), qint64(1000000));
         QVERIFY(t.obsazenaPamet() <= qint64(1000000) * 16 + (qint64(1) << 21));
+    }
+
+    // A large file is read by two readers, the second from a record start
+    // after the middle, which the first confirms when it gets there. Whether
+    // or not the guess holds, the records, their order and the first error
+    // (its record number and place in the whole file) are those of reading
+    // from start to end.
+    void velkySoubor_data()
+    {
+        QTest::addColumn<QString>("tabulka");
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QByteArray>("ocekavane");
+        QTest::addColumn<QString>("chyba");
+        const int ctvrt = kVelkychZaznamu / 4, triCtvrte = 3 * kVelkychZaznamu / 4;
+        {
+            const VelkySoubor v = vytvorVelkySoubor();
+            QTest::newRow("two halves") << "t" << v.xml << v.ocekavane << QString();
+        }
+        {
+            // Between records: a comment and a CDATA section (records
+            // without values) full of record tags, across the middle.
+            const int k = kVelkychZaznamu / 2;
+            const QByteArray znacky = QByteArray("<zaznam><jmeno>x</jmeno></zaznam>\n").repeated(12500);
+            const VelkySoubor a = vytvorVelkySoubor({{k, "<!--" + znacky + "-->"}});
+            QVERIFY(a.xml.indexOf("<!--") < a.xml.size() / 2 && a.xml.size() / 2 < a.xml.indexOf("-->"));
+            QByteArray ocekavane = a.ocekavane;
+            const QByteArray pred = ',' + QByteArray::number(k - 1) + '/' + QByteArray::number(k - 1) + ',';
+            ocekavane.replace(pred, pred + "-/-,");
+            QTest::newRow("record tags in a comment across the middle") << "t" << a.xml << ocekavane << QString();
+            const VelkySoubor b = vytvorVelkySoubor({{k, "<![CDATA[" + znacky + "]]>"}});
+            QTest::newRow("record tags in CDATA across the middle") << "t" << b.xml << ocekavane << QString();
+        }
+        {
+            // Record tags in a comment after the root, across the middle.
+            const VelkySoubor v = vytvorVelkySoubor();
+            const QByteArray xml = v.xml.left(v.xml.indexOf("<zaznam><jmeno>10001<")) + "</d>\n<!--"
+                                   + QByteArray("<zaznam><jmeno>x</jmeno></zaznam>\n").repeated(65000) + "-->\n";
+            QVERIFY(xml.indexOf("<!--") < xml.size() / 2);
+            QTest::newRow("record tags in a comment after the root") << "t" << xml << prvnich(v.ocekavane, 10000) << QString();
+        }
+        {
+            // Records named as the value inside them, the middle falling
+            // between the two start tags: the guess is a value element.
+            QByteArray zaznamy, ocekavane;
+            for (int i = 1; i <= 75000; ++i) {
+                char n[16];
+                const qsizetype delka = std::to_chars(n, n + sizeof n, i).ptr - n;
+                zaznamy.append("<jmeno><jmeno>").append(n, delka).append("</jmeno></jmeno>\n");
+                if (i > 1)
+                    ocekavane.append(',');
+                ocekavane.append(n, delka).append("/-");
+            }
+            for (int vypln = 0; vypln < 64; ++vypln) {
+                const QByteArray xml = "<d>" + QByteArray(vypln, ' ') + '\n' + zaznamy + "</d>";
+                const qsizetype odhad = xml.indexOf("<jmeno>", xml.size() / 2);
+                if (xml.mid(odhad - 7, 7) == "<jmeno>") {
+                    QTest::newRow("record named as its value") << "t" << xml << ocekavane << QString();
+                    break;
+                }
+            }
+        }
+        {
+            const VelkySoubor v = vytvorVelkySoubor({{triCtvrte, "<zaznam><pocet>x</pocet></zaznam>\n"}});
+            const QByteArray ocekavane = prvnich(v.ocekavane, triCtvrte - 1);
+            QTest::newRow("bad value after the middle")
+                << "t" << v.xml << ocekavane
+                << QStringLiteral("Záznam %1 nelze načíst: hodnota „x“ sloupce „pocet“ není číslo.").arg(triCtvrte);
+        }
+        {
+            const VelkySoubor v = vytvorVelkySoubor({{ctvrt, "<zaznam><pocet>y</pocet></zaznam>\n"},
+                                               {triCtvrte, "<zaznam><pocet>x</pocet></zaznam>\n"}});
+            const QByteArray ocekavane = prvnich(v.ocekavane, ctvrt - 1);
+            QTest::newRow("bad values in both halves")
+                << "t" << v.xml << ocekavane
+                << QStringLiteral("Záznam %1 nelze načíst: hodnota „y“ sloupce „pocet“ není číslo.").arg(ctvrt);
+        }
+        {
+            const VelkySoubor v = vytvorVelkySoubor({{triCtvrte, "<zaznam><pocet>1</pocet></zaznam>\n"}});
+            const QByteArray ocekavane = prvnich(v.ocekavane, triCtvrte - 1);
+            QTest::newRow("value missing after the middle")
+                << "povinne" << v.xml << ocekavane
+                << QStringLiteral("Záznam %1 nelze načíst: sloupec „jmeno“ musí mít hodnotu (NOT NULL).").arg(triCtvrte);
+        }
+        {
+            const QByteArray spatny = "<zaznam><jmeno>z</pocet></zaznam>\n";
+            const VelkySoubor v = vytvorVelkySoubor({{triCtvrte, spatny}});
+            QTest::newRow("wrong end tag after the middle")
+                << "t" << v.xml << QByteArray()
+                << QStringLiteral("Soubor XML nelze načíst: koncová značka neodpovídá počáteční %1.")
+                       .arg(misto(v.xml, "z</pocet>", 3));
+        }
+        {
+            const QByteArray spatny = "<zaznam><jmeno>z</pocet></zaznam>";
+            const VelkySoubor v = vytvorVelkySoubor({{triCtvrte, spatny}}, true);
+            QTest::newRow("one line, wrong end tag after the middle")
+                << "t" << v.xml << QByteArray()
+                << QStringLiteral("Soubor XML nelze načíst: koncová značka neodpovídá počáteční %1.")
+                       .arg(misto(v.xml, "z</pocet>", 3));
+        }
+        {
+            VelkySoubor v = vytvorVelkySoubor();
+            v.xml.chop(int(qstrlen("</zaznam>\n</d>\n")) + 3);
+            QTest::newRow("cut short")
+                << "t" << v.xml << QByteArray()
+                << QStringLiteral("Soubor XML nelze načíst: dokument končí uprostřed značky %1.")
+                       .arg(misto(v.xml, "</poc", 0, true));
+        }
+        {
+            const VelkySoubor v = vytvorVelkySoubor({{triCtvrte, "<!-- poznámka -->\n"}});
+            QByteArray ocekavane = v.ocekavane;
+            const QByteArray pred = ',' + QByteArray::number(triCtvrte - 1) + '/' + QByteArray::number(triCtvrte - 1) + ',';
+            ocekavane.replace(pred, pred + "-/-,");
+            QTest::newRow("comment under the root after the middle") << "t" << v.xml << ocekavane << QString();
+        }
+    }
+    void velkySoubor()
+    {
+        QFETCH(QString, tabulka);
+        QFETCH(QByteArray, xml);
+        QFETCH(QByteArray, ocekavane);
+        QFETCH(QString, chyba);
+        QVERIFY(xml.size() > 2 << 20);
+        TabulkaImportu t;
+        t.priprav(Struktura_Tabulky(db, tabulka));
+        zapis(cesta(QStringLiteral("velky.xml")), xml);
+        QString zprava;
+        try {
+            QVERIFY(Nacist_XML(cesta(QStringLiteral("velky.xml")), t, MistniFormaty()));
+        } catch (const Chyba& e) {
+            zprava = e.zprava();
+        }
+        QCOMPARE(zprava, chyba);
+        int jmeno = -1, pocet = -1;
+        for (int c = 0; c < t.pocetPoli(); ++c) {
+            if (t.pole(c).jmeno == QLatin1String("jmeno"))
+                jmeno = c;
+            if (t.pole(c).jmeno == QLatin1String("pocet"))
+                pocet = c;
+        }
+        QByteArray nacteno;
+        for (qint64 r = 0; r < t.pocetZaznamu(); ++r) {
+            if (r > 0)
+                nacteno += ',';
+            const Bunka j = t.bunka(r, jmeno), p = t.bunka(r, pocet);
+            nacteno += j.typ == SQLITE_NULL ? QByteArray("-") : j.bajty().toByteArray();
+            nacteno += '/';
+            nacteno += p.typ == SQLITE_NULL ? QByteArray("-") : QByteArray::number(p.cislo);
+        }
+        QCOMPARE(nacteno.size(), ocekavane.size());
+        QVERIFY(nacteno == ocekavane);
+    }
+
+    // A cancelled load of a large file keeps nothing.
+    void zrusenoCteniVelkehoSouboru()
+    {
+        zapis(cesta(QStringLiteral("velky.xml")), vytvorVelkySoubor().xml);
+        TabulkaImportu t;
+        t.priprav(Struktura_Tabulky(db, QStringLiteral("t")));
+        PrubehExportu prubeh;
+        prubeh.intervalMs = 0;
+        qint64 nejvic = 0;
+        prubeh.hlaseni = [&](qint64 hotovo, qint64) {
+            nejvic = qMax(nejvic, hotovo);
+            return hotovo < kVelkychZaznamu / 3;
+        };
+        QVERIFY(!Nacist_XML(cesta(QStringLiteral("velky.xml")), t, MistniFormaty(), prubeh));
+        QVERIFY(nejvic >= kVelkychZaznamu / 3);
+        QCOMPARE(t.pocetZaznamu(), qint64(0));
+    }
+
+    // Records read by two readers are joined: the second table's records
+    // follow the first's whole, whatever the blocks of 65536 cells hold (3
+    // cells a record: records cross the blocks' borders).
+    void pripojeniTabulek_data()
+    {
+        QTest::addColumn<int>("prvnich");
+        QTest::addColumn<int>("dalsich");
+        for (const int a : {0, 1, 21845, 21846})
+            for (const int b : {0, 1, 21846, 50000})
+                QTest::addRow("%d + %d", a, b) << a << b;
+    }
+    void pripojeniTabulek()
+    {
+        QFETCH(int, prvnich);
+        QFETCH(int, dalsich);
+        std::vector<TabulkaImportu::Pole> pole(3);
+        pole[0].typ = TypPole::ftInteger;
+        pole[1].typ = TypPole::ftString;
+        pole[2].typ = TypPole::ftInteger;
+        TabulkaImportu a, b;
+        a.priprav(pole);
+        b.priprav(pole);
+        const auto napln = [](TabulkaImportu& t, int od, int pocet) {
+            for (int r = od; r < od + pocet; ++r) {
+                t.zacniZaznam();
+                HodnotaImportu h;
+                h.typ = SQLITE_INTEGER;
+                h.cislo = r;
+                t.nastav(0, h);
+                t.nastavText(1, QByteArray::number(r * 7));
+                if (r % 3 == 0)
+                    t.nastav(2, h);
+                t.dokonciZaznam();
+            }
+        };
+        napln(a, 0, prvnich);
+        napln(b, prvnich, dalsich);
+        a.pripoj(b);
+        QCOMPARE(b.pocetZaznamu(), qint64(0));
+        QCOMPARE(a.pocetZaznamu(), qint64(prvnich + dalsich));
+        for (int r = 0; r < prvnich + dalsich; ++r) {
+            if (a.bunka(r, 0).cislo != r || a.bunka(r, 1).bajty() != QByteArray::number(r * 7)
+                || a.bunka(r, 2).typ != (r % 3 == 0 ? SQLITE_INTEGER : SQLITE_NULL))
+                QFAIL(qPrintable(QStringLiteral("record %1").arg(r)));
+        }
+        // The joined table goes on taking records.
+        napln(a, prvnich + dalsich, 2);
+        QCOMPARE(a.bunka(prvnich + dalsich + 1, 1).bajty(), QByteArray::number((prvnich + dalsich + 1) * 7));
     }
 
     // A cancelled load keeps nothing.

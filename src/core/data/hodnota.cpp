@@ -894,10 +894,17 @@ bool ctiVzor(const Vzor& vzor, const Data& d, const char*& p, const char* konec,
     return true;
 }
 
-void pridejDvojcisli(QByteArray& cil, int n)
+// Two digits at w, which moves behind them.
+void pisDvojcisli(char*& w, int n)
 {
-    cil.append(char('0' + n / 10));
-    cil.append(char('0' + n % 10));
+    *w++ = char('0' + n / 10);
+    *w++ = char('0' + n % 10);
+}
+
+// Whether a regional text is this one character.
+bool jeZnak(const QByteArray& text, char znak)
+{
+    return text.size() == 1 && text.front() == znak;
 }
 
 } // namespace
@@ -916,22 +923,22 @@ bool prectiMistniCislo(QByteArrayView text, const MistniFormaty& formaty, bool& 
     if (p < konec && *p == '-') {
         zaporne = true;
         ++p;
-    } else if (d.minus != "-" && zacinaNa(p, konec, d.minus)) {
+    } else if (!jeZnak(d.minus, '-') && zacinaNa(p, konec, d.minus)) {
         zaporne = true;
         p += d.minus.size();
     } else if (p < konec && *p == '+') {
         ++p;
-    } else if (d.plus != "+" && zacinaNa(p, konec, d.plus)) {
+    } else if (!jeZnak(d.plus, '+') && zacinaNa(p, konec, d.plus)) {
         p += d.plus.size();
     }
-    if (QByteArrayView(p, konec - p) == "Inf") {
+    if (konec - p == 3 && std::memcmp(p, "Inf", 3) == 0) {
         jeCele = false;
         realne = zaporne ? -HUGE_VAL : HUGE_VAL;
         return true;
     }
     if (zaporne)
         *w++ = '-';
-    const bool teckaJeCarka = d.desetinnaCarka != "." && d.skupina != ".";
+    const bool teckaJeCarka = !jeZnak(d.desetinnaCarka, '.') && !jeZnak(d.skupina, '.');
     // Integer part, with group separators between groups of three digits.
     int cifer = 0;      // digits of the current group
     bool skupiny = false;
@@ -983,7 +990,7 @@ bool prectiMistniCislo(QByteArrayView text, const MistniFormaty& formaty, bool& 
         *w++ = 'e';
         if (p < konec && (*p == '-' || *p == '+'))
             *w++ = *p++;
-        else if (d.minus != "-" && zacinaNa(p, konec, d.minus)) {
+        else if (!jeZnak(d.minus, '-') && zacinaNa(p, konec, d.minus)) {
             *w++ = '-';
             p += d.minus.size();
         }
@@ -1065,23 +1072,26 @@ bool prectiMistniDatumCas(QByteArrayView text, TypPole typ, const MistniFormaty&
         return false;
     if (v.hodina > 23 || v.minuta > 59 || v.sekunda > 59)
         return false;
-    iso.resize(0);
+    char buf[20]; // "YYYY-MM-DD HH:MM:SS"
+    char* w = buf;
     if (datum) {
-        pridejDvojcisli(iso, v.rok / 100);
-        pridejDvojcisli(iso, v.rok % 100);
-        iso.append('-');
-        pridejDvojcisli(iso, v.mesic);
-        iso.append('-');
-        pridejDvojcisli(iso, v.den);
+        pisDvojcisli(w, v.rok / 100);
+        pisDvojcisli(w, v.rok % 100);
+        *w++ = '-';
+        pisDvojcisli(w, v.mesic);
+        *w++ = '-';
+        pisDvojcisli(w, v.den);
     }
     if (cas) {
         if (datum)
-            iso.append(' ');
-        pridejDvojcisli(iso, v.hodina);
-        iso.append(':');
-        pridejDvojcisli(iso, v.minuta);
-        iso.append(':');
-        pridejDvojcisli(iso, v.sekunda);
+            *w++ = ' ';
+        pisDvojcisli(w, v.hodina);
+        *w++ = ':';
+        pisDvojcisli(w, v.minuta);
+        *w++ = ':';
+        pisDvojcisli(w, v.sekunda);
     }
+    iso.resize(w - buf);
+    std::memcpy(iso.data(), buf, size_t(w - buf));
     return true;
 }

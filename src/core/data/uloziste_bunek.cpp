@@ -69,6 +69,48 @@ const char* UlozisteBunek::kopiruj(QByteArrayView bajty)
     return cil;
 }
 
+void UlozisteBunek::pripoj(UlozisteBunek& jina)
+{
+    const qint64 vJine = jina.m_bunek;
+    // The free end of this store's last block takes the first cells of the
+    // other store; the other's cells then move forward in its own blocks by
+    // as many, and this store takes the blocks over: no more memory.
+    Q_ASSERT(m_volnychVBloku < kBunekVBloku);
+    const qint64 posun = qMin(m_volnychVBloku, vJine);
+    for (qint64 i = 0; i < posun;) {
+        const qint64 n = qMin(posun - i, kBunekVBloku - i % kBunekVBloku);
+        std::memcpy(static_cast<void*>(m_dalsi + i), jina.m_bloky[size_t(i / kBunekVBloku)].get() + i % kBunekVBloku,
+                    size_t(n) * sizeof(Bunka));
+        i += n;
+    }
+    m_dalsi += posun;
+    m_volnychVBloku -= posun;
+    m_bunek += posun;
+    const qint64 zbyva = vJine - posun;
+    const size_t bloku = size_t((zbyva + kBunekVBloku - 1) / kBunekVBloku);
+    for (size_t b = 0; b < bloku; ++b) {
+        Bunka* cil = jina.m_bloky[b].get();
+        const qint64 od = qint64(b) * kBunekVBloku + posun;
+        const qint64 po = qMin(od + kBunekVBloku, vJine);
+        const qint64 vTomto = qMin(po, qint64(b + 1) * kBunekVBloku) - od;
+        std::memmove(static_cast<void*>(cil), cil + posun, size_t(vTomto) * sizeof(Bunka));
+        if (po > od + vTomto)
+            std::memcpy(static_cast<void*>(cil + vTomto), jina.m_bloky[b + 1].get(),
+                        size_t(po - od - vTomto) * sizeof(Bunka));
+        m_bloky.push_back(std::move(jina.m_bloky[b]));
+    }
+    if (bloku > 0) {
+        const qint64 vPoslednim = zbyva - qint64(bloku - 1) * kBunekVBloku;
+        m_bunek += zbyva;
+        m_dalsi = m_bloky.back().get() + vPoslednim;
+        m_volnychVBloku = kBunekVBloku - vPoslednim;
+    }
+    for (std::unique_ptr<char[]>& kus : jina.m_kusy)
+        m_kusy.push_back(std::move(kus));
+    m_obsazenoArena += jina.m_obsazenoArena;
+    jina.vymaz(jina.m_sloupcu);
+}
+
 qint64 UlozisteBunek::obsazenaPamet() const
 {
     return qint64(m_bloky.size()) * kBunekVBloku * qint64(sizeof(Bunka)) + m_obsazenoArena;

@@ -95,6 +95,12 @@ public:
     // A copy of the bytes in the arena.
     const char* kopiruj(QByteArrayView bajty);
 
+    // Appends the rows of another store with as many cells a row (neither
+    // with an unfinished row), taking over its blocks and its arena (the
+    // cells keep pointing into it): no more memory is needed. The other
+    // store is left empty.
+    void pripoj(UlozisteBunek& jina);
+
     // Bytes held by the cells and the arena.
     qint64 obsazenaPamet() const;
 

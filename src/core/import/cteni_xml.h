@@ -18,12 +18,17 @@ QString zpravaDtd();
 // included), converted by the column's type under the regional settings; the
 // last such element with content wins; an element without content leaves the
 // column empty. The auto-increment column stays empty; attributes are
-// ignored. The file is streamed, never held whole.
+// ignored. The file is streamed, never held whole; it may be in UTF-8,
+// UTF-16 or a single-byte encoding (windows-1250, ISO-8859-2, ...). A large
+// UTF-8 file is read by two threads, the second from a record start near the
+// middle, which the first confirms when it gets there; the result is that of
+// one reading from start to end.
 //
 // Returns false when the progress callback cancelled (the table then holds no
 // records). Throws Chyba:
 //   - when the file cannot be read, is not well-formed, is empty or cut short
-//     (the reader's error with its line and column), or has a document type
+//     (the reader's error with its line and column), is in an encoding the
+//     program cannot read, nests elements too deep, or has a document type
 //     definition (no entity is expanded, no other file read): the table holds
 //     no records;
 //   - when a value cannot be converted or a NOT NULL column stays empty: the

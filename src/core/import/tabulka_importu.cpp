@@ -23,6 +23,7 @@ void TabulkaImportu::vyprazdni()
 {
     m_zaznamu = 0;
     m_bunky.vymaz(pocetPoli());
+    m_dlouhe.clear();
     m_upravy.clear();
 }
 
@@ -69,6 +70,16 @@ void TabulkaImportu::nastavText(int sloupec, QByteArrayView text)
     b.delka = quint32(text.size());
 }
 
+void TabulkaImportu::prevezmiBajty(int sloupec, int typ, QByteArray bajty)
+{
+    bajty.squeeze();
+    Bunka& b = m_bunky.bunka(m_zaznamu, sloupec);
+    b.typ = quint8(typ);
+    b.data = bajty.constData();
+    b.delka = quint32(bajty.size());
+    m_dlouhe.push_back(std::move(bajty));
+}
+
 void TabulkaImportu::zrusZaznam()
 {
     m_bunky.zahodNedokoncenyRadek();
@@ -81,6 +92,15 @@ bool TabulkaImportu::jeNullVZaznamu(int sloupec) const
     return m_bunky.bunka(m_zaznamu, sloupec).typ == SQLITE_NULL;
 }
 
+void TabulkaImportu::pripoj(TabulkaImportu& dalsi)
+{
+    m_bunky.pripoj(dalsi.m_bunky);
+    for (QByteArray& text : dalsi.m_dlouhe)
+        m_dlouhe.push_back(std::move(text));
+    m_zaznamu += dalsi.m_zaznamu;
+    dalsi.vyprazdni();
+}
+
 void TabulkaImportu::uprav(qint64 radek, int sloupec, const HodnotaImportu& hodnota)
 {
     m_upravy[radek * pocetPoli() + sloupec] = bunkaZ(hodnota);
@@ -88,5 +108,8 @@ void TabulkaImportu::uprav(qint64 radek, int sloupec, const HodnotaImportu& hodn
 
 qint64 TabulkaImportu::obsazenaPamet() const
 {
-    return m_bunky.obsazenaPamet() + qint64(m_upravy.size()) * qint64(sizeof(Bunka) + 16);
+    qint64 dlouhe = 0;
+    for (const QByteArray& t : m_dlouhe)
+        dlouhe += t.capacity();
+    return m_bunky.obsazenaPamet() + dlouhe + qint64(m_upravy.size()) * qint64(sizeof(Bunka) + 16);
 }

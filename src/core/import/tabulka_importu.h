@@ -50,9 +50,16 @@ public:
     void nastav(int sloupec, const HodnotaImportu& hodnota);
     // A text value (UTF-8) of the record being loaded; an empty text is NULL.
     void nastavText(int sloupec, QByteArrayView text);
+    // A long text (SQLITE_TEXT, UTF-8) or blob (SQLITE_BLOB) value of the
+    // record being loaded, taken over whole instead of copied.
+    void prevezmiBajty(int sloupec, int typ, QByteArray bajty);
     void dokonciZaznam() { ++m_zaznamu; }
     void zrusZaznam();
     bool jeNullVZaznamu(int sloupec) const;
+
+    // Appends the records of another table with the same columns (loaded,
+    // without edits); the other table is left without records.
+    void pripoj(TabulkaImportu& dalsi);
 
     // Replaces a value of a loaded record.
     void uprav(qint64 radek, int sloupec, const HodnotaImportu& hodnota);
@@ -68,5 +75,6 @@ private:
     bool m_otevrena = false;
     qint64 m_zaznamu = 0;
     UlozisteBunek m_bunky;
+    std::vector<QByteArray> m_dlouhe; // the long values taken over, until the records are dropped
     std::unordered_map<qint64, Bunka> m_upravy;
 };

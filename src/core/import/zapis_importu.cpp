@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <cstring>
+
 std::vector<SadaVysledku::Pole> Struktura_Tabulky(Spojeni& db, const QString& tabulka)
 {
     Prikaz dotaz = db.priprav(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(uvozIdentifikator(tabulka)));
@@ -105,19 +107,21 @@ bool importujZaznamy(Spojeni& db, const QString& tabulka, const TabulkaImportu& 
     TransakceImportu transakce(db);
 
     // One statement per set of named columns; the set as a key of "0"/"1".
+    // The key of a record is written in place and compared with the last
+    // one's copy: no allocation per record.
     QHash<QByteArray, int> indexPrikazu;
     std::vector<Prikaz> prikazy;
     QByteArray klic(poli, '0');
-    QByteArray posledniKlic;
+    QByteArray posledniKlic(poli, '0');
     sqlite3_stmt* posledni = nullptr;
     const auto prikazPro = [&]() -> sqlite3_stmt* {
-        if (posledni && klic == posledniKlic)
+        if (posledni && std::memcmp(klic.constData(), posledniKlic.constData(), size_t(poli)) == 0)
             return posledni;
         auto it = indexPrikazu.constFind(klic);
         if (it == indexPrikazu.cend()) {
             QStringList jmena, parametry;
             for (int i = 0; i < poli; ++i) {
-                if (klic[i] == '1') {
+                if (klic.at(i) == '1') {
                     jmena.append(sloupce[i]);
                     parametry.append(QStringLiteral("?%1").arg(parametry.size() + 1));
                 }
@@ -128,26 +132,30 @@ bool importujZaznamy(Spojeni& db, const QString& tabulka, const TabulkaImportu& 
                                           .arg(jmenoTabulky, jmena.join(QStringLiteral(", ")),
                                                parametry.join(QStringLiteral(", ")));
             prikazy.push_back(db.priprav(sql));
-            it = indexPrikazu.insert(klic, int(prikazy.size()) - 1);
+            it = indexPrikazu.insert(QByteArray(klic.constData(), poli), int(prikazy.size()) - 1);
         }
-        posledniKlic = klic;
+        std::memcpy(posledniKlic.data(), klic.constData(), size_t(poli));
         posledni = prikazy[size_t(*it)].get();
         return posledni;
     };
+    std::vector<Bunka> bunky(static_cast<size_t>(poli));
 
     QStringList chyby;
     qint64 chybnych = 0;
     QElapsedTimer hodiny;
     hodiny.start();
+    char* const k = klic.data();
     for (qint64 r = 0; r < zaznamu; ++r) {
-        for (int i = 0; i < poli; ++i)
-            klic[i] = !vynechat[size_t(i)] && data.bunka(r, i).typ != SQLITE_NULL ? '1' : '0';
+        for (int i = 0; i < poli; ++i) {
+            bunky[size_t(i)] = data.bunka(r, i);
+            k[i] = !vynechat[size_t(i)] && bunky[size_t(i)].typ != SQLITE_NULL ? '1' : '0';
+        }
         sqlite3_stmt* s = prikazPro();
         int parametr = 0;
         for (int i = 0; i < poli; ++i) {
-            if (klic[i] != '1')
+            if (k[i] != '1')
                 continue;
-            const Bunka b = data.bunka(r, i);
+            const Bunka& b = bunky[size_t(i)];
             ++parametr;
             switch (b.typ) {
             case SQLITE_INTEGER: api.sqlite3_bind_int64(s, parametr, b.cislo); break;

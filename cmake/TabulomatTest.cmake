@@ -5,6 +5,7 @@ function(tabulomat_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE
     TABULOMAT_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     TABULOMAT_GOLDEN="${CMAKE_SOURCE_DIR}/tests/golden")

@@ -9,6 +9,7 @@
 #include "export/export.h"
 #include "sql/identifikatory.h"
 #include "sql/spoustec.h"
+#include "soubory.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -22,12 +23,6 @@
 #include <cstring>
 
 namespace {
-
-QByteArray precti(const QString& soubor)
-{
-    QFile f(soubor);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Prints the rows of a "|"-delimited file as JSON.
 const char* const kCtiCsv =

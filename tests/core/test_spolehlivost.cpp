@@ -19,6 +19,7 @@
 #include "sql/spoustec.h"
 #include "vfs_chyby.h"
 #include "zakaz_zapisu.h"
+#include "soubory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,18 +41,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray precti(const QString& soubor)
-{
-    QFile f(soubor);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool zapis(const QString& soubor, const QByteArray& obsah)
-{
-    QFile f(soubor);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(obsah) == obsah.size();
-}
 
 // The first column of every row of a query, joined with "\n"; the error's
 // text when it fails.

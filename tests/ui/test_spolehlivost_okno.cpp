@@ -13,6 +13,7 @@
 #include "history/historie.h"
 #include "sql/spoustec.h"
 #include "sqlite/sqlite_api.h"
+#include "soubory.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -28,18 +29,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray precti(const QString& soubor)
-{
-    QFile f(soubor);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool zapis(const QString& soubor, const QByteArray& obsah)
-{
-    QFile f(soubor);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(obsah) == obsah.size();
-}
 
 QString hodnota(const QString& soubor, const QString& sql)
 {

@@ -153,8 +153,12 @@ void Spojeni::otevri(const QString& soubor, bool vytvorit)
     const SqliteApi& api = sqlite::api();
     sqlite3* db = nullptr;
     const QByteArray cesta = soubor.toUtf8();
+    // A connection and its statements are only ever used by the thread that
+    // opened it (the import's reading threads never touch the database), so
+    // SQLite need not lock a mutex in every call: a fetch or an append makes
+    // millions of them.
     const int rc = api.sqlite3_open_v2(cesta.constData(), &db,
-                                       SQLITE_OPEN_READWRITE | (vytvorit ? SQLITE_OPEN_CREATE : 0), nullptr);
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (vytvorit ? SQLITE_OPEN_CREATE : 0), nullptr);
     if (rc != SQLITE_OK) {
         const QString zprava = db ? QString::fromUtf8(api.sqlite3_errmsg(db))
                                   : QString::fromUtf8(api.sqlite3_errstr(rc));

@@ -60,7 +60,8 @@ public:
     ~Spojeni();
 
     // Opens read-write, creating a missing file unless vytvorit is false
-    // (then a missing file is an error). Sends no SQL.
+    // (then a missing file is an error). Sends no SQL. The connection belongs
+    // to the calling thread: no other thread may use it or its statements.
     void otevri(const QString& soubor, bool vytvorit = true);
     void zavri();
     bool pripojeno() const { return m_db != nullptr; }

@@ -970,17 +970,24 @@ bool prectiMistniCislo(QByteArrayView text, const MistniFormaty& formaty, bool& 
     }
     if (skupiny && cifer != 3)
         return false;
+    // Copies the digits at p; their count, or -1 when they do not fit.
+    const auto opisCifry = [&]() {
+        int n = 0;
+        for (int c; (c = cislice(p, konec, d)) >= 0; ++n) {
+            if (w >= wKonec)
+                return -1;
+            *w++ = char('0' + c);
+        }
+        return n;
+    };
     if (zacinaNa(p, konec, d.desetinnaCarka) || (teckaJeCarka && p < konec && *p == '.')) {
         p += *p == '.' ? 1 : d.desetinnaCarka.size();
         desetinna = true;
         *w++ = '.';
-        int c;
-        while ((c = cislice(p, konec, d)) >= 0) {
-            if (w >= wKonec)
-                return false;
-            *w++ = char('0' + c);
-            ++vsechCifer;
-        }
+        const int cifry = opisCifry();
+        if (cifry < 0)
+            return false;
+        vsechCifer += cifry;
     }
     if (vsechCifer == 0)
         return false;
@@ -994,15 +1001,7 @@ bool prectiMistniCislo(QByteArrayView text, const MistniFormaty& formaty, bool& 
             *w++ = '-';
             p += d.minus.size();
         }
-        int cifryExponentu = 0;
-        int c;
-        while ((c = cislice(p, konec, d)) >= 0) {
-            if (w >= wKonec)
-                return false;
-            *w++ = char('0' + c);
-            ++cifryExponentu;
-        }
-        if (cifryExponentu == 0)
+        if (opisCifry() <= 0)
             return false;
     }
     if (p != konec)

@@ -4,6 +4,7 @@
 #include "ikony.h"
 
 #include "model_vysledku.h"
+#include "mrizka.h"
 #include "okno_prubehu.h"
 #include "zaneprazdneni.h"
 
@@ -241,17 +242,8 @@ void THlavni::vytvorRozlozeni()
         if (w->x() > La_Pocitadlo->x())
             w->setProperty("navrhoveX", w->x());
     data->addWidget(Panel2);
-    DBGrid1 = new QTableView(TabSheet1);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     m_model = new ModelVysledku(SQLQuery1, this);
-    DBGrid1->setModel(m_model);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setWordWrap(false);
-    // Fixed row heights: a million rows scroll without measuring any of them.
-    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    DBGrid1->horizontalHeader()->setDefaultSectionSize(60);
+    DBGrid1 = vytvorMrizku(TabSheet1, m_model);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& aktualni) {
                 if (!m_behSQL && aktualni.isValid() && SQLQuery1.otevrena())

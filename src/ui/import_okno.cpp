@@ -4,6 +4,7 @@
 #include "hlavni.h"
 #include "ikony.h"
 #include "model_importu.h"
+#include "mrizka.h"
 #include "okno_prubehu.h"
 #include "zaneprazdneni.h"
 
@@ -68,15 +69,8 @@ Timport::Timport(THlavni& hlavni, QWidget* vlastnik) : QDialog(vlastnik), m_hlav
     Tl_Import->setStatusTip(QStringLiteral("Spustit vlastní import dat z XML do vybrané tabulky"));
     svisle->addWidget(Panel_nastrojovy_panel);
 
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     m_model = new ModelImportu(MDataset1, this);
-    DBGrid1->setModel(m_model);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setWordWrap(false);
-    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
-    DBGrid1->horizontalHeader()->setDefaultSectionSize(60);
+    DBGrid1 = vytvorMrizku(this, m_model);
     svisle->addWidget(DBGrid1, 1);
 
     Panel_stavovy_radek = new QWidget(this);

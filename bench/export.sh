@@ -9,14 +9,9 @@
 # (program time / shell time; XML against the shell's html mode).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
-build="${BUILD_DIR:-build-bench}"
-reps="${REPS:-3}"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTABULOMAT_BENCH=ON >/dev/null
-cmake --build "$build" --parallel 2 --target generuj_db bench_export >/dev/null
-mkdir -p bench/data
-db=bench/data/t1000000.sqlite
-[ -s "$db" ] || "$build/bin/generuj_db" "$db" 1000000
+. bench/priprava.sh
+sestav generuj_db bench_export
+db=$(databaze 1000000)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 

@@ -5,19 +5,17 @@
 # their times and peak memory for 100,000 and 1,000,000 rows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTABULOMAT_BENCH=ON >/dev/null
-cmake --build build-bench --parallel "$(nproc)" --target generuj_db bench_fetch bench_okno >/dev/null
-mkdir -p bench/data
+. bench/priprava.sh
+sestav generuj_db bench_fetch bench_okno
 for n in 100000 1000000; do
-  [ -s "bench/data/t$n.sqlite" ] || build-bench/bin/generuj_db "bench/data/t$n.sqlite" "$n"
+  databaze "$n" >/dev/null
 done
 export QT_QPA_PLATFORM=offscreen
 last=""
 for n in 100000 1000000; do
   extra=""
   [ "$n" = 1000000 ] && extra="--grid"
-  out=$(build-bench/bin/bench_fetch "bench/data/t$n.sqlite" 5 $extra)
+  out=$("$build/bin/bench_fetch" "bench/data/t$n.sqlite" 5 $extra)
   echo "$out" | sed "s/^/[$n rows] /"
   [ "$n" = 1000000 ] && last=$(echo "$out" | head -1)
 done
@@ -26,7 +24,7 @@ bm=$(echo "$last" | sed -E 's/.*bare_ms=([0-9]+).*/\1/')
 pk=$(echo "$last" | sed -E 's/.*program_peak_kib=([0-9]+).*/\1/')
 bk=$(echo "$last" | sed -E 's/.*bare_peak_kib=([0-9]+).*/\1/')
 # Long work in the real window on the 1,000,000-row table.
-okno=$(build-bench/bin/bench_okno "bench/data/t1000000.sqlite" 2>/dev/null)
+okno=$("$build/bin/bench_okno" "bench/data/t1000000.sqlite" 2>/dev/null)
 echo "$okno" | sed "s/^/[window] /"
 echo "fetch_time_ratio=$(awk -v a="$pm" -v b="$bm" 'BEGIN{printf "%.2f", a/b}') fetch_memory_ratio=$(awk -v a="$pk" -v b="$bk" 'BEGIN{printf "%.2f", a/b}')"
 for k in dump_column_ms longest_paint_gap_ms cancel_ms first_rows_ms; do

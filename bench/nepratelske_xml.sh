@@ -9,10 +9,8 @@
 #   hostile_max_ms=T hostile_max_peak_kib=P
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
-build="${BUILD_DIR:-build-bench}"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTABULOMAT_BENCH=ON >/dev/null
-cmake --build "$build" --parallel 2 --target bench_nepratelske_xml >/dev/null
+. bench/priprava.sh
+sestav bench_nepratelske_xml
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 max_ms=0

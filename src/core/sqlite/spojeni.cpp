@@ -1,5 +1,7 @@
 #include "sqlite/spojeni.h"
 
+#include "sqlite/ochrana_spojeni.h"
+
 #include <QFile>
 #include <utility>
 
@@ -137,7 +139,7 @@ Spojeni::~Spojeni()
 
 QString Spojeni::textChyby(const QString& zpravaSqlite)
 {
-    return QStringLiteral("%1 : %2").arg(QString::fromLatin1(kJmeno), zpravaSqlite);
+    return QStringLiteral("%1 : %2").arg(QString::fromLatin1(kJmeno), zpravaSqlite) + ochrana::vysvetleni(zpravaSqlite);
 }
 
 Chyba Spojeni::chyba() const
@@ -168,6 +170,8 @@ void Spojeni::otevri(const QString& soubor, bool vytvorit)
     }
     // Wait a little for another program's lock instead of failing at once.
     api.sqlite3_busy_timeout(db, 1000);
+    // The file may come from anyone.
+    ochrana::nastavSpojeni(api, db);
     m_db = db;
     m_soubor = soubor;
 }

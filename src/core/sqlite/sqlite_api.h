@@ -45,7 +45,9 @@
     X(sqlite3_table_column_metadata) \
     X(sqlite3_interrupt)           \
     X(sqlite3_complete)            \
-    X(sqlite3_progress_handler)
+    X(sqlite3_progress_handler)    \
+    X(sqlite3_db_config)           \
+    X(sqlite3_limit)
 
 struct SqliteApi {
 #define TABULOMAT_SQLITE_UKAZATEL(jmeno) decltype(&::jmeno) jmeno = nullptr;

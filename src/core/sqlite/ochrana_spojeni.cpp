@@ -1,0 +1,29 @@
+#include "sqlite/ochrana_spojeni.h"
+
+#include <QLocale>
+
+namespace ochrana {
+
+void nastavSpojeni(const SqliteApi& api, sqlite3* db)
+{
+    api.sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    api.sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kNejdelsiHodnota);
+    api.sqlite3_limit(db, SQLITE_LIMIT_EXPR_DEPTH, kNejhlubsiVyraz);
+    api.sqlite3_limit(db, SQLITE_LIMIT_VDBE_OP, kNejviceInstrukci);
+}
+
+QString vysvetleni(const QString& zpravaSqlite)
+{
+    if (zpravaSqlite.startsWith(QLatin1String("unsafe use of")))
+        return QStringLiteral("\r\nSchéma souboru volá funkci nebo virtuální tabulku, kterou program u pohledů, "
+                              "spouští a výrazů schématu nedovolí. Pokud souboru důvěřujete, spusťte nejdřív "
+                              "PRAGMA trusted_schema = ON.");
+    if (zpravaSqlite == QLatin1String("string or blob too big"))
+        return QStringLiteral("\r\nHodnota by byla delší než %1 bajtů.").arg(QLocale().toString(kNejdelsiHodnota));
+    if (zpravaSqlite == QLatin1String("out of memory"))
+        return QStringLiteral("\r\nDošla paměť, nebo je příkaz tak složitý, že by měl víc než %1 instrukcí.")
+            .arg(QLocale().toString(kNejviceInstrukci));
+    return {};
+}
+
+} // namespace ochrana

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "sqlite/sqlite_api.h"
+
+#include <QString>
+
+// What every connection is set to when it opens. People open files that
+// they did not make; a file's views, triggers, CHECK constraints, defaults,
+// generated columns and index expressions run whenever the user's own SQL
+// touches them, so they get only what cannot harm or leak:
+//   - SQLITE_DBCONFIG_TRUSTED_SCHEMA off: the file's schema may call only
+//     the functions and virtual tables that SQLite marks innocuous;
+//   - one value at most kNejdelsiHodnota bytes (SQLite's own limit is ten
+//     times that), so that no single function call of a view builds a value
+//     of a gigabyte;
+//   - expressions at most kNejhlubsiVyraz deep (SQLite's usual depth, kept
+//     whatever the library was built with);
+//   - a prepared statement at most kNejviceInstrukci instructions: a table
+//     whose generated columns each use the previous one twice makes SQLite
+//     plan a program that doubles with every column, and planning cannot be
+//     interrupted.
+// The user's own SQL is the job: the defensive mode stays off, so
+// writable_schema and the other power-user pragmas still work, and
+// "PRAGMA trusted_schema = ON" turns the first setting back on for a file
+// the user trusts.
+namespace ochrana {
+
+inline constexpr int kNejdelsiHodnota = 100'000'000;
+inline constexpr int kNejhlubsiVyraz = 1000;
+inline constexpr int kNejviceInstrukci = 2'000'000;
+
+// Applies the settings above to a newly opened connection.
+void nastavSpojeni(const SqliteApi& api, sqlite3* db);
+
+// A Czech line explaining an SQLite message that comes from one of the
+// settings above (preceded by CR LF); empty for any other message.
+QString vysvetleni(const QString& zpravaSqlite);
+
+} // namespace ochrana

@@ -2,15 +2,31 @@
 
 #include "text/text_helpers.h"
 
-#include <QRegularExpression>
+#include <QLocale>
 #include <QStringList>
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
-QStringList radky(const QString& text)
+// The lines of a table's CREATE statement in the listing (Upravit_SQL),
+// only its first kNejdelsiDefinice characters when it is longer, with a
+// line saying so before them: the listing is for reading, and a file's
+// definition may be any size. SQLite keeps the full text.
+QString definiceProVypis(Spojeni& db, const QString& tabulka)
 {
-    return text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")), Qt::SkipEmptyParts);
+    Prikaz p = db.priprav(
+        QStringLiteral("SELECT substr(sql, 1, ?2), length(sql) FROM sqlite_schema WHERE name = ?1"));
+    p.navazText(1, tabulka);
+    p.navazCislo(2, kNejdelsiDefinice);
+    if (!p.krok())
+        return {};
+    const qint64 delka = p.cislo(1);
+    QString v;
+    if (delka > kNejdelsiDefinice)
+        v = QStringLiteral("-- Definice je příliš dlouhá (%1 znaků), vypsáno je jen prvních %2 znaků:")
+                .arg(QLocale().toString(delka), QLocale().toString(kNejdelsiDefinice))
+            + kCrLf;
+    return v + Upravit_SQL(p.text(0));
 }
 } // namespace
 
@@ -38,10 +54,15 @@ QStringList tabulkyDatabaze(Spojeni& db)
 
 QString Seznam_Sloupcu(Spojeni& db, const QString& tabulka)
 {
-    Prikaz p = db.priprav(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(uvozIdentifikator(tabulka)));
+    // The columns that "SELECT *" gives (hidden columns of a virtual table
+    // are not among them), read from the schema: even preparing a query of
+    // the table may cost any time when its generated columns build on each
+    // other.
+    Prikaz p = db.priprav(QStringLiteral("SELECT name FROM pragma_table_xinfo(?1) WHERE hidden <> 1 ORDER BY cid"));
+    p.navazText(1, tabulka);
     QStringList jmena;
-    for (int i = 0; i < p.pocetSloupcu(); ++i)
-        jmena << p.jmenoSloupce(i);
+    while (p.krok())
+        jmena << p.text(0);
     return jmena.join(QStringLiteral(", "));
 }
 
@@ -56,13 +77,39 @@ QString SQL_Tabulky(Spojeni& db, const QString& tabulka)
 
 QString Upravit_SQL(const QString& text)
 {
-    QString t = text;
-    t.replace(QLatin1Char(','), QLatin1String(",\r\n"));
-    for (int i = 0; i < 4; ++i)
-        t.replace(QLatin1String("  "), QLatin1String(" "));
+    // One pass giving what replacing every "," by ",\r\n", then four times
+    // every pair of blanks by one, then splitting at line breaks and dropping
+    // empty lines would give; a run of n blanks ends as n/16 rounded up. Time
+    // and memory grow with the text, however many commas it holds.
     QString vysledek;
-    for (const QString& radek : radky(t))
-        vysledek += radek + kCrLf;
+    vysledek.reserve(text.size() + 2 * text.count(QLatin1Char(',')) + 2);
+    qsizetype zacatekRadku = 0;
+    const auto konecRadku = [&] {
+        if (vysledek.size() > zacatekRadku)
+            vysledek += kCrLf;
+        zacatekRadku = vysledek.size();
+    };
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar z = text[i];
+        if (z == QLatin1Char(' ')) {
+            qsizetype j = i;
+            while (j < n && text[j] == QLatin1Char(' '))
+                ++j;
+            vysledek.append(QString((j - i + 15) / 16, QLatin1Char(' ')));
+            i = j;
+            continue;
+        }
+        if (z == QLatin1Char('\r') || z == QLatin1Char('\n')) {
+            konecRadku();
+        } else {
+            vysledek += z;
+            if (z == QLatin1Char(','))
+                konecRadku();
+        }
+        ++i;
+    }
+    konecRadku();
     return vysledek;
 }
 
@@ -90,7 +137,7 @@ QString vypisTabulek(Spojeni& db, const QString& nazevSouboru, const QStringList
             v += QStringLiteral("-- Chyba: ") + e.zprava() + kCrLf;
         }
         v += kCrLf;
-        v += Upravit_SQL(SQL_Tabulky(db, t));
+        v += definiceProVypis(db, t);
         v += kCrLf;
     }
     return v;

@@ -21,6 +21,10 @@ QString Seznam_Sloupcu(Spojeni& db, const QString& tabulka);
 // The CREATE statement of a table as the schema keeps it; empty when none.
 QString SQL_Tabulky(Spojeni& db, const QString& tabulka);
 
+// The longest CREATE statement that the listing shows in full, in
+// characters; a longer one is listed cut, with a note.
+inline constexpr int kNejdelsiDefinice = 1'000'000;
+
 // A statement broken into lines for the listing: a line break behind every
 // comma, runs of blanks shortened, empty lines dropped; every line ends with
 // CR LF.
@@ -30,5 +34,6 @@ QString Upravit_SQL(const QString& text);
 // (file name with extension). tabulky: the table names fetched beforehand
 // (tabulkyDatabaze). A table whose columns cannot be read (a virtual table
 // whose module the library lacks) gets the error in its block instead; the
-// rest of the listing is made as usual.
+// rest of the listing is made as usual. Reads the schema only, never a row
+// of a table; a definition longer than kNejdelsiDefinice is listed cut.
 QString vypisTabulek(Spojeni& db, const QString& nazevSouboru, const QStringList& tabulky);

@@ -1,5 +1,6 @@
 #include "import/zapis_importu.h"
 
+#include "sqlite/casova_mez.h"
 #include "sqlite/sqlite_api.h"
 
 #include <QElapsedTimer>
@@ -12,7 +13,11 @@ std::vector<SadaVysledku::Pole> Struktura_Tabulky(Spojeni& db, const QString& ta
 {
     Prikaz dotaz = db.priprav(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(uvozIdentifikator(tabulka)));
     SadaVysledku sada;
-    sada.nacti(db.handle(), dotaz.get());
+    // The field types follow the first row; a file's generated columns can
+    // make that row cost any time, so it gets one second.
+    CasovaMez mez(db.handle(), 1000);
+    mez.proved([&] { sada.nacti(db.handle(), dotaz.get()); },
+               QStringLiteral("Čtení první řádky tabulky %1").arg(uvozIdentifikator(tabulka)));
     std::vector<SadaVysledku::Pole> pole;
     for (int i = 0; i < sada.pocetPoli(); ++i)
         pole.push_back(sada.pole(i));

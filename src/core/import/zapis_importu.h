@@ -10,7 +10,7 @@
 // The column definitions of a table in table order (name, declared and field
 // type, size, NOT NULL), as the first row of "SELECT * FROM "T" LIMIT 1"
 // reports them: the table's rowid alias is ftAutoInc. Throws Chyba when the
-// table cannot be read.
+// table cannot be read or its first row takes more than a second.
 std::vector<SadaVysledku::Pole> Struktura_Tabulky(Spojeni& db, const QString& tabulka);
 
 // How many failing records the message lists by name.

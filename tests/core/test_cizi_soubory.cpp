@@ -2,13 +2,18 @@
 // listing no more than their size, and every connection is opened with the
 // settings for files the program did not make.
 #include "app/program.h"
+#include "data/hodnota.h"
 #include "data/schema.h"
+#include "export/export.h"
+#include "import/cteni_xml.h"
 #include "import/zapis_importu.h"
 #include "sql/spoustec.h"
+#include "sql/vzory.h"
 #include "sqlite/ochrana_spojeni.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -273,7 +278,8 @@ private slots:
     }
 
     // Ordinary work on a database with views, triggers and virtual tables:
-    // the listing, the import's table structure and the user's SQL.
+    // the listing, the user's SQL, a template, every export writer and the
+    // import into a table with a trigger and into a full-text table.
     void pohledySpoustiVirtualniTabulky()
     {
         const QString soubor = novySoubor(QStringLiteral(
@@ -302,6 +308,33 @@ private slots:
         QCOMPARE(sada.pocetZaznamu(), qint64(1));
         spustSQL(db, QStringLiteral("SELECT rowid FROM hledani WHERE hledani MATCH 'krakatit'"), sada);
         QCOMPARE(sada.pocetZaznamu(), qint64(1));
+        // A template over the virtual table.
+        spustSQL(db, Vyplneny_Vzor(0, QStringLiteral("hledani")), sada);
+        QCOMPARE(sada.pocetZaznamu(), qint64(2));
+
+        // Every writer on the view's result.
+        spustSQL(db, QStringLiteral("SELECT * FROM nove"), sada);
+        for (const TypSouboruExportu& typ : typySouboruExportu()) {
+            const QString cil = m_adresar.filePath(QStringLiteral("nove") + typ.pripona);
+            QVERIFY(exportuj(typ.typ, sada, cil));
+            QVERIFY(QFileInfo(cil).size() > 0);
+        }
+        // Import: the books back into the table whose trigger logs them, and
+        // their titles into the full-text table.
+        const auto prenes = [&](const QString& dotaz, const QString& tabulka) {
+            const QString xml = m_adresar.filePath(tabulka + QStringLiteral(".xml"));
+            spustSQL(db, dotaz, sada);
+            QVERIFY(exportuj(TypExportu::XML, sada, xml));
+            TabulkaImportu t;
+            t.priprav(Struktura_Tabulky(db, tabulka));
+            QVERIFY(Nacist_XML(xml, t, MistniFormaty()));
+            QVERIFY(importujZaznamy(db, tabulka, t));
+        };
+        prenes(QStringLiteral("SELECT NULL AS id, nazev, rok FROM kniha"), QStringLiteral("kniha"));
+        QCOMPARE(cislo(db, QStringLiteral("SELECT count(*) FROM kniha")), qint64(6));
+        QCOMPARE(cislo(db, QStringLiteral("SELECT count(*) FROM zmena")), qint64(6));
+        prenes(QStringLiteral("SELECT nazev FROM kniha WHERE id > 3"), QStringLiteral("hledani"));
+        QCOMPARE(cislo(db, QStringLiteral("SELECT count(*) FROM hledani WHERE hledani MATCH 'saturnin'")), qint64(2));
     }
 };
 

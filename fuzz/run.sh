@@ -17,7 +17,7 @@ shift || true
 build="${BUILD_DIR:-build-fuzz}"
 cile=("$@")
 if [ ${#cile[@]} -eq 0 ]; then
-  cile=(fuzz_komentare fuzz_typ_pole fuzz_prevod fuzz_export fuzz_cteni_xml fuzz_historie)
+  cile=(fuzz_komentare fuzz_typ_pole fuzz_prevod fuzz_export fuzz_cteni_xml fuzz_historie fuzz_databaze)
 fi
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
@@ -37,6 +37,9 @@ for cil in "${cile[@]}"; do
   prace="$build/korpus/$cil"
   nalezy="$build/nalezy"
   mkdir -p "$prace" "$nalezy"
+  # Database files are bigger than the texts of the other targets.
+  delka=4096
+  [ "$cil" = fuzz_databaze ] && delka=65536
   zbyva=$sekund
   behu=0
   pad=0
@@ -45,7 +48,7 @@ for cil in "${cile[@]}"; do
     vystup="$build/$cil.log"
     set +e
     "$build/bin/$cil" -max_total_time="$zbyva" -timeout=25 -rss_limit_mb=2048 -malloc_limit_mb=512 \
-      -max_len=4096 -print_final_stats=1 -artifact_prefix="$nalezy/$cil-" \
+      -max_len="$delka" -print_final_stats=1 -artifact_prefix="$nalezy/$cil-" \
       "$prace" "fuzz/korpus/$cil" >"$vystup" 2>&1
     kod=$?
     set -e

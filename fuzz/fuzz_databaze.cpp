@@ -19,6 +19,7 @@
 #include "sqlite/ochrana_spojeni.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <ctime>

@@ -9,6 +9,7 @@
 #include "import/zapis_importu.h"
 #include "sql/spoustec.h"
 #include "sql/vzory.h"
+#include "sqlite/casova_mez.h"
 #include "sqlite/ochrana_spojeni.h"
 
 #include <QCryptographicHash>
@@ -209,6 +210,40 @@ private slots:
         SadaVysledku sada;
         spustSQL(db, QStringLiteral("SELECT c FROM m"), sada);
         QCOMPARE(sada.surovyText(0, 0), QStringLiteral("7777"));
+    }
+
+    // Reading under a time bound: a query that would never end stops with a
+    // Czech message naming what was read; a quick one is left alone, and the
+    // connection has no progress handler afterwards.
+    void casovaMez()
+    {
+        Spojeni db;
+        db.otevri(QStringLiteral(":memory:"));
+        SadaVysledku sada;
+        QString zprava;
+        try {
+            CasovaMez mez(db.handle(), 200);
+            mez.proved([&] {
+                spustSQL(db, QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c)"
+                                            " SELECT count(*) FROM c"), sada);
+            }, QStringLiteral("Čtení zkoušky"));
+        } catch (const Chyba& e) {
+            zprava = e.zprava();
+        }
+        QCOMPARE(zprava, QStringLiteral("Čtení zkoušky trvalo déle než 200 ms, a proto bylo přerušeno."));
+        {
+            CasovaMez mez(db.handle(), 200);
+            mez.proved([&] { spustSQL(db, QStringLiteral("SELECT 1"), sada); }, QStringLiteral("Čtení"));
+        }
+        QCOMPARE(sada.pocetZaznamu(), qint64(1));
+        // Other errors pass as they are.
+        try {
+            CasovaMez mez(db.handle(), 200);
+            mez.proved([&] { spustSQL(db, QStringLiteral("SELECT * FROM neni"), sada); }, QStringLiteral("Čtení"));
+        } catch (const Chyba& e) {
+            zprava = e.zprava();
+        }
+        QCOMPARE(zprava, QStringLiteral("SQLite3Connection1 : no such table: neni"));
     }
 
     // Hidden columns of a virtual table are not listed, as "SELECT *" does

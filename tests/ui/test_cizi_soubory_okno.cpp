@@ -270,7 +270,7 @@ private slots:
         const QStringList chyby = d->texty(QStringLiteral("schranka"));
         QCOMPARE(chyby.size(), 1);
         QVERIFY2(chyby[0].startsWith(QStringLiteral("Chyba: SQLite3Connection1 : unsafe use of virtual table "
-                                                     "\"pragma_database_list\"\r\nSchéma souboru volá funkci")),
+                                                     "\"pragma_database_list\"\r\nSchéma souboru volá funkci nebo virtuální tabulku")),
                  qPrintable(chyby[0]));
         QVERIFY(chyby[0].endsWith(QStringLiteral("PRAGMA trusted_schema = ON.")));
         // The user may trust it on purpose.

@@ -5,7 +5,8 @@
 CasovaMez::CasovaMez(sqlite3* db, int ms) : m_db(db), m_ms(ms)
 {
     m_hodiny.start();
-    sqlite::api().sqlite3_progress_handler(m_db, 1000, &CasovaMez::obsluha, this);
+    // SQLite asks at the ends of its loops and before it hands out a row.
+    sqlite::api().sqlite3_progress_handler(m_db, 100, &CasovaMez::obsluha, this);
 }
 
 CasovaMez::~CasovaMez()

@@ -18,8 +18,6 @@ public:
     CasovaMez(const CasovaMez&) = delete;
     CasovaMez& operator=(const CasovaMez&) = delete;
 
-    bool vyprsela() const { return m_vyprsela; }
-
     // Runs prace. When it fails because the time ran out, the error is a
     // Czech one naming what was being done (co, e.g. "Čtení první řádky
     // tabulky "t""), not SQLite's "interrupted".

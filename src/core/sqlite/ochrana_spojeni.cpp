@@ -15,8 +15,8 @@ void nastavSpojeni(const SqliteApi& api, sqlite3* db)
 QString vysvetleni(const QString& zpravaSqlite)
 {
     if (zpravaSqlite.startsWith(QLatin1String("unsafe use of")))
-        return QStringLiteral("\r\nSchéma souboru volá funkci nebo virtuální tabulku, kterou program u pohledů, "
-                              "spouští a výrazů schématu nedovolí. Pokud souboru důvěřujete, spusťte nejdřív "
+        return QStringLiteral("\r\nSchéma souboru volá funkci nebo virtuální tabulku, kterou program v pohledech, "
+                              "spouštích a výrazech schématu nepovoluje. Pokud souboru důvěřujete, spusťte nejdřív "
                               "PRAGMA trusted_schema = ON.");
     if (zpravaSqlite == QLatin1String("string or blob too big"))
         return QStringLiteral("\r\nHodnota by byla delší než %1 bajtů.").arg(QLocale().toString(kNejdelsiHodnota));

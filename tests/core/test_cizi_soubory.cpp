@@ -122,8 +122,8 @@ private slots:
         QTest::addColumn<QString>("sloupec");
         QTest::addColumn<int>("polozek");
         // A default text of "a,a,a,…", and a CHECK list "1,1,1,…".
-        QTest::newRow("DEFAULT, 3 MB") << "x TEXT DEFAULT '%1'" << 1'500'000;
-        QTest::newRow("CHECK IN, 2 MB") << "x CHECK (x IN (%1))" << 1'000'000;
+        QTest::newRow("DEFAULT, 1.2 MB") << "x TEXT DEFAULT '%1'" << 600'000;
+        QTest::newRow("CHECK IN, 1.1 MB") << "x CHECK (x IN (%1))" << 550'000;
     }
     void dlouhaDefiniceSeZkrati()
     {

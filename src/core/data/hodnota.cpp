@@ -93,15 +93,15 @@ bool jeOddelovacZony(QStringView kus)
     return true;
 }
 
-enum class Pole : quint8 {
+enum class PoleVzoru : quint8 {
     Text, Rok4, Rok2, Mesic1, Mesic2, MesicKratky, MesicDlouhy, Den1, Den2, DenKratky, DenDlouhy,
     Hodina1, Hodina2, Hodina24_1, Hodina24_2, Minuta1, Minuta2, Sekunda1, Sekunda2,
     Milisekundy1, Milisekundy3, AmPmVelke, AmPmMale, AmPm
 };
 
 struct Prvek {
-    Pole pole = Pole::Text;
-    QByteArray text; // Pole::Text
+    PoleVzoru pole = PoleVzoru::Text;
+    QByteArray text; // PoleVzoru::Text
 };
 
 struct Vzor {
@@ -126,9 +126,9 @@ Vzor prelozVzor(QStringView vzor, bool datum)
     v.dvanactHodin = !datum && obsahujeAmPm(vzor);
     QString text;
     const auto pridejText = [&](const QString& t) { text += t; };
-    const auto pridejPole = [&](Pole p) {
+    const auto pridejPole = [&](PoleVzoru p) {
         if (!text.isEmpty()) {
-            v.prvky.push_back({Pole::Text, text.toUtf8()});
+            v.prvky.push_back({PoleVzoru::Text, text.toUtf8()});
             text.clear();
         }
         v.prvky.push_back({p, {}});
@@ -150,37 +150,37 @@ Vzor prelozVzor(QStringView vzor, bool datum)
         if (datum && c == u'y') {
             if (opakovani >= 4) {
                 opakovani = 4;
-                pridejPole(Pole::Rok4);
+                pridejPole(PoleVzoru::Rok4);
             } else if (opakovani >= 2) {
                 opakovani = 2;
-                pridejPole(Pole::Rok2);
+                pridejPole(PoleVzoru::Rok2);
             } else {
                 pouzito = false;
             }
         } else if (datum && (c == u'M' || c == u'd')) {
             opakovani = qMin<qsizetype>(opakovani, 4);
-            static constexpr Pole mesic[] = {Pole::Mesic1, Pole::Mesic2, Pole::MesicKratky, Pole::MesicDlouhy};
-            static constexpr Pole den[] = {Pole::Den1, Pole::Den2, Pole::DenKratky, Pole::DenDlouhy};
+            static constexpr PoleVzoru mesic[] = {PoleVzoru::Mesic1, PoleVzoru::Mesic2, PoleVzoru::MesicKratky, PoleVzoru::MesicDlouhy};
+            static constexpr PoleVzoru den[] = {PoleVzoru::Den1, PoleVzoru::Den2, PoleVzoru::DenKratky, PoleVzoru::DenDlouhy};
             pridejPole((c == u'M' ? mesic : den)[opakovani - 1]);
         } else if (!datum && (c == u'h' || c == u'H' || c == u'm' || c == u's')) {
             opakovani = qMin<qsizetype>(opakovani, 2);
             const bool dve = opakovani == 2;
             switch (c) {
-            case u'h': pridejPole(dve ? Pole::Hodina2 : Pole::Hodina1); break;
-            case u'H': pridejPole(dve ? Pole::Hodina24_2 : Pole::Hodina24_1); break;
-            case u'm': pridejPole(dve ? Pole::Minuta2 : Pole::Minuta1); break;
-            default: pridejPole(dve ? Pole::Sekunda2 : Pole::Sekunda1); break;
+            case u'h': pridejPole(dve ? PoleVzoru::Hodina2 : PoleVzoru::Hodina1); break;
+            case u'H': pridejPole(dve ? PoleVzoru::Hodina24_2 : PoleVzoru::Hodina24_1); break;
+            case u'm': pridejPole(dve ? PoleVzoru::Minuta2 : PoleVzoru::Minuta1); break;
+            default: pridejPole(dve ? PoleVzoru::Sekunda2 : PoleVzoru::Sekunda1); break;
             }
         } else if (!datum && (c == u'a' || c == u'A')) {
             const bool sP = i + 1 < vzor.size() && vzor[i + 1].toLower() == QLatin1Char('p');
             opakovani = sP ? 2 : 1;
             if (!sP || vzor[i + 1] == (c == u'A' ? QLatin1Char('P') : QLatin1Char('p')))
-                pridejPole(c == u'A' ? Pole::AmPmVelke : Pole::AmPmMale);
+                pridejPole(c == u'A' ? PoleVzoru::AmPmVelke : PoleVzoru::AmPmMale);
             else
-                pridejPole(Pole::AmPm);
+                pridejPole(PoleVzoru::AmPm);
         } else if (!datum && c == u'z') {
             opakovani = opakovani >= 3 ? 3 : 1;
-            pridejPole(opakovani == 3 ? Pole::Milisekundy3 : Pole::Milisekundy1);
+            pridejPole(opakovani == 3 ? PoleVzoru::Milisekundy3 : PoleVzoru::Milisekundy1);
         } else if (!datum && c == u't') {
             opakovani = 1; // time zones are not shown (dlouhyFormatCasu drops them)
         } else {
@@ -191,7 +191,7 @@ Vzor prelozVzor(QStringView vzor, bool datum)
         i += opakovani;
     }
     if (!text.isEmpty())
-        v.prvky.push_back({Pole::Text, text.toUtf8()});
+        v.prvky.push_back({PoleVzoru::Text, text.toUtf8()});
     return v;
 }
 
@@ -556,19 +556,19 @@ void formatuj(Pripis& cil, const Vzor& vzor, const Data& d, const DatumCas& v)
 {
     for (const Prvek& p : vzor.prvky) {
         switch (p.pole) {
-        case Pole::Text: cil.append(p.text); break;
-        case Pole::Rok4: pridejPoleCisla(cil, d, v.rok, 4); break;
-        case Pole::Rok2: pridejPoleCisla(cil, d, v.rok % 100, 2); break;
-        case Pole::Mesic1: pridejPoleCisla(cil, d, v.mesic, 1); break;
-        case Pole::Mesic2: pridejPoleCisla(cil, d, v.mesic, 2); break;
-        case Pole::MesicKratky: cil.append(d.mesiceKratke[size_t(v.mesic)]); break;
-        case Pole::MesicDlouhy: cil.append(d.mesiceDlouhe[size_t(v.mesic)]); break;
-        case Pole::Den1: pridejPoleCisla(cil, d, v.den, 1); break;
-        case Pole::Den2: pridejPoleCisla(cil, d, v.den, 2); break;
-        case Pole::DenKratky: cil.append(d.dnyKratke[size_t(denVTydnu(v.rok, v.mesic, v.den))]); break;
-        case Pole::DenDlouhy: cil.append(d.dnyDlouhe[size_t(denVTydnu(v.rok, v.mesic, v.den))]); break;
-        case Pole::Hodina1:
-        case Pole::Hodina2: {
+        case PoleVzoru::Text: cil.append(p.text); break;
+        case PoleVzoru::Rok4: pridejPoleCisla(cil, d, v.rok, 4); break;
+        case PoleVzoru::Rok2: pridejPoleCisla(cil, d, v.rok % 100, 2); break;
+        case PoleVzoru::Mesic1: pridejPoleCisla(cil, d, v.mesic, 1); break;
+        case PoleVzoru::Mesic2: pridejPoleCisla(cil, d, v.mesic, 2); break;
+        case PoleVzoru::MesicKratky: cil.append(d.mesiceKratke[size_t(v.mesic)]); break;
+        case PoleVzoru::MesicDlouhy: cil.append(d.mesiceDlouhe[size_t(v.mesic)]); break;
+        case PoleVzoru::Den1: pridejPoleCisla(cil, d, v.den, 1); break;
+        case PoleVzoru::Den2: pridejPoleCisla(cil, d, v.den, 2); break;
+        case PoleVzoru::DenKratky: cil.append(d.dnyKratke[size_t(denVTydnu(v.rok, v.mesic, v.den))]); break;
+        case PoleVzoru::DenDlouhy: cil.append(d.dnyDlouhe[size_t(denVTydnu(v.rok, v.mesic, v.den))]); break;
+        case PoleVzoru::Hodina1:
+        case PoleVzoru::Hodina2: {
             int h = v.hodina;
             if (vzor.dvanactHodin) {
                 if (h > 12)
@@ -576,21 +576,21 @@ void formatuj(Pripis& cil, const Vzor& vzor, const Data& d, const DatumCas& v)
                 else if (h == 0)
                     h = 12;
             }
-            pridejPoleCisla(cil, d, h, p.pole == Pole::Hodina2 ? 2 : 1);
+            pridejPoleCisla(cil, d, h, p.pole == PoleVzoru::Hodina2 ? 2 : 1);
             break;
         }
-        case Pole::Hodina24_1: pridejPoleCisla(cil, d, v.hodina, 1); break;
-        case Pole::Hodina24_2: pridejPoleCisla(cil, d, v.hodina, 2); break;
-        case Pole::Minuta1: pridejPoleCisla(cil, d, v.minuta, 1); break;
-        case Pole::Minuta2: pridejPoleCisla(cil, d, v.minuta, 2); break;
-        case Pole::Sekunda1: pridejPoleCisla(cil, d, v.sekunda, 1); break;
-        case Pole::Sekunda2: pridejPoleCisla(cil, d, v.sekunda, 2); break;
+        case PoleVzoru::Hodina24_1: pridejPoleCisla(cil, d, v.hodina, 1); break;
+        case PoleVzoru::Hodina24_2: pridejPoleCisla(cil, d, v.hodina, 2); break;
+        case PoleVzoru::Minuta1: pridejPoleCisla(cil, d, v.minuta, 1); break;
+        case PoleVzoru::Minuta2: pridejPoleCisla(cil, d, v.minuta, 2); break;
+        case PoleVzoru::Sekunda1: pridejPoleCisla(cil, d, v.sekunda, 1); break;
+        case PoleVzoru::Sekunda2: pridejPoleCisla(cil, d, v.sekunda, 2); break;
         // Only times without a fraction of a second are formatted here.
-        case Pole::Milisekundy1: pridejPoleCisla(cil, d, 0, 1); break;
-        case Pole::Milisekundy3: pridejPoleCisla(cil, d, 0, 3); break;
-        case Pole::AmPmVelke: cil.append(v.hodina < 12 ? d.amVelke : d.pmVelke); break;
-        case Pole::AmPmMale: cil.append(v.hodina < 12 ? d.amMale : d.pmMale); break;
-        case Pole::AmPm: cil.append(v.hodina < 12 ? d.am : d.pm); break;
+        case PoleVzoru::Milisekundy1: pridejPoleCisla(cil, d, 0, 1); break;
+        case PoleVzoru::Milisekundy3: pridejPoleCisla(cil, d, 0, 3); break;
+        case PoleVzoru::AmPmVelke: cil.append(v.hodina < 12 ? d.amVelke : d.pmVelke); break;
+        case PoleVzoru::AmPmMale: cil.append(v.hodina < 12 ? d.amMale : d.pmMale); break;
+        case PoleVzoru::AmPm: cil.append(v.hodina < 12 ? d.am : d.pm); break;
         }
     }
 }
@@ -818,65 +818,65 @@ bool ctiVzor(const Vzor& vzor, const Data& d, const char*& p, const char* konec,
     int zbytek = 0;
     for (const Prvek& prvek : vzor.prvky) {
         switch (prvek.pole) {
-        case Pole::Text:
+        case PoleVzoru::Text:
             if (!ctiText(p, konec, prvek.text))
                 return false;
             break;
-        case Pole::Rok4:
+        case PoleVzoru::Rok4:
             if (!ctiCislo(p, konec, d, 4, v.rok, 4))
                 return false;
             break;
-        case Pole::Rok2:
+        case PoleVzoru::Rok2:
             return false; // the short date pattern always has a four-digit year
-        case Pole::Mesic1:
-        case Pole::Mesic2:
+        case PoleVzoru::Mesic1:
+        case PoleVzoru::Mesic2:
             if (!ctiCislo(p, konec, d, 2, v.mesic))
                 return false;
             break;
-        case Pole::MesicKratky:
-        case Pole::MesicDlouhy:
-            v.mesic = ctiJmeno(p, konec, prvek.pole == Pole::MesicKratky ? d.mesiceKratke : d.mesiceDlouhe, 1);
+        case PoleVzoru::MesicKratky:
+        case PoleVzoru::MesicDlouhy:
+            v.mesic = ctiJmeno(p, konec, prvek.pole == PoleVzoru::MesicKratky ? d.mesiceKratke : d.mesiceDlouhe, 1);
             if (v.mesic < 0)
                 return false;
             break;
-        case Pole::Den1:
-        case Pole::Den2:
+        case PoleVzoru::Den1:
+        case PoleVzoru::Den2:
             if (!ctiCislo(p, konec, d, 2, v.den))
                 return false;
             break;
-        case Pole::DenKratky:
-        case Pole::DenDlouhy:
-            if (ctiJmeno(p, konec, prvek.pole == Pole::DenKratky ? d.dnyKratke : d.dnyDlouhe, 1) < 0)
+        case PoleVzoru::DenKratky:
+        case PoleVzoru::DenDlouhy:
+            if (ctiJmeno(p, konec, prvek.pole == PoleVzoru::DenKratky ? d.dnyKratke : d.dnyDlouhe, 1) < 0)
                 return false;
             break;
-        case Pole::Hodina1:
-        case Pole::Hodina2:
+        case PoleVzoru::Hodina1:
+        case PoleVzoru::Hodina2:
             if (!ctiCislo(p, konec, d, 2, vzor.dvanactHodin ? hodina12 : v.hodina))
                 return false;
             break;
-        case Pole::Hodina24_1:
-        case Pole::Hodina24_2:
+        case PoleVzoru::Hodina24_1:
+        case PoleVzoru::Hodina24_2:
             if (!ctiCislo(p, konec, d, 2, v.hodina))
                 return false;
             break;
-        case Pole::Minuta1:
-        case Pole::Minuta2:
+        case PoleVzoru::Minuta1:
+        case PoleVzoru::Minuta2:
             if (!ctiCislo(p, konec, d, 2, v.minuta))
                 return false;
             break;
-        case Pole::Sekunda1:
-        case Pole::Sekunda2:
+        case PoleVzoru::Sekunda1:
+        case PoleVzoru::Sekunda2:
             if (!ctiCislo(p, konec, d, 2, v.sekunda))
                 return false;
             break;
-        case Pole::Milisekundy1:
-        case Pole::Milisekundy3:
+        case PoleVzoru::Milisekundy1:
+        case PoleVzoru::Milisekundy3:
             if (!ctiCislo(p, konec, d, 3, zbytek) || zbytek != 0)
                 return false; // the value texts write no fractions of a second
             break;
-        case Pole::AmPmVelke:
-        case Pole::AmPmMale:
-        case Pole::AmPm: {
+        case PoleVzoru::AmPmVelke:
+        case PoleVzoru::AmPmMale:
+        case PoleVzoru::AmPm: {
             const std::array<QByteArray, 6> texty{d.am, d.pm, d.amVelke, d.pmVelke, d.amMale, d.pmMale};
             const int i = ctiJmeno(p, konec, texty, 0);
             if (i < 0)

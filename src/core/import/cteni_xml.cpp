@@ -372,7 +372,7 @@ struct Pomocnik {
     Pomocnik(const TabulkaImportu& vzor, qint64 hranice, QByteArray predpona)
         : hranice(hranice), predpona(std::move(predpona))
     {
-        std::vector<TabulkaImportu::Pole> pole;
+        std::vector<Pole> pole;
         for (int c = 0; c < vzor.pocetPoli(); ++c)
             pole.push_back(vzor.pole(c));
         tabulka.priprav(std::move(pole));

@@ -1,7 +1,7 @@
 #include "import/cteni_xml.h"
 
-#include "export/export_xml.h"
 #include "sqlite/chyba.h"
+#include "text/xml_jmeno.h"
 
 #include <QElapsedTimer>
 #include <QFile>

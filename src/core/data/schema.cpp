@@ -1,5 +1,6 @@
 #include "data/schema.h"
 
+#include "data/struktura_tabulky.h"
 #include "text/text_helpers.h"
 
 #include <QRegularExpression>
@@ -38,7 +39,7 @@ QStringList tabulkyDatabaze(Spojeni& db)
 
 QString Seznam_Sloupcu(Spojeni& db, const QString& tabulka)
 {
-    Prikaz p = db.priprav(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(uvozIdentifikator(tabulka)));
+    Prikaz p = dotazNaSloupce(db, tabulka);
     QStringList jmena;
     for (int i = 0; i < p.pocetSloupcu(); ++i)
         jmena << p.jmenoSloupce(i);

@@ -8,17 +8,6 @@
 
 #include <cstring>
 
-std::vector<SadaVysledku::Pole> Struktura_Tabulky(Spojeni& db, const QString& tabulka)
-{
-    Prikaz dotaz = db.priprav(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(uvozIdentifikator(tabulka)));
-    SadaVysledku sada;
-    sada.nacti(db.handle(), dotaz.get());
-    std::vector<SadaVysledku::Pole> pole;
-    for (int i = 0; i < sada.pocetPoli(); ++i)
-        pole.push_back(sada.pole(i));
-    return pole;
-}
-
 namespace {
 
 constexpr char kBodUlozeni[] = "tabulomat_import";
@@ -82,7 +71,7 @@ bool importujZaznamy(Spojeni& db, const QString& tabulka, const TabulkaImportu& 
                      const PrubehExportu& prubeh)
 {
     const SqliteApi& api = sqlite::api();
-    const std::vector<SadaVysledku::Pole> cil = Struktura_Tabulky(db, tabulka);
+    const std::vector<Pole> cil = Struktura_Tabulky(db, tabulka);
     const int poli = data.pocetPoli();
     const qint64 zaznamu = data.pocetZaznamu();
     if (poli > int(cil.size()))
@@ -93,7 +82,7 @@ bool importujZaznamy(Spojeni& db, const QString& tabulka, const TabulkaImportu& 
     const QString jmenoTabulky = uvozIdentifikator(tabulka);
     const QList<QString> sloupce = [&] {
         QList<QString> s;
-        for (const SadaVysledku::Pole& p : cil)
+        for (const Pole& p : cil)
             s.append(uvozIdentifikator(p.jmeno));
         return s;
     }();

@@ -1,17 +1,11 @@
 #pragma once
 
 #include "data/pruchod.h"
+#include "data/struktura_tabulky.h"
 #include "import/tabulka_importu.h"
 #include "sqlite/spojeni.h"
 
 #include <QString>
-#include <vector>
-
-// The column definitions of a table in table order (name, declared and field
-// type, size, NOT NULL), as the first row of "SELECT * FROM "T" LIMIT 1"
-// reports them: the table's rowid alias is ftAutoInc. Throws Chyba when the
-// table cannot be read.
-std::vector<SadaVysledku::Pole> Struktura_Tabulky(Spojeni& db, const QString& tabulka);
 
 // How many failing records the message lists by name.
 inline constexpr int kVypsanychChyb = 20;

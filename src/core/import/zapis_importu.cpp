@@ -1,6 +1,7 @@
 #include "import/zapis_importu.h"
 
 #include "sqlite/sqlite_api.h"
+#include "sqlite/transakce.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -9,49 +10,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr char kBodUlozeni[] = "tabulomat_import";
-
-// The transaction of one import: rolled back on every way out but potvrd().
-class TransakceImportu {
-public:
-    explicit TransakceImportu(Spojeni& db) : m_db(db), m_vlastni(!db.transakceAktivni())
-    {
-        m_db.proved(m_vlastni ? QStringLiteral("BEGIN")
-                              : QStringLiteral("SAVEPOINT %1").arg(QLatin1String(kBodUlozeni)));
-    }
-    ~TransakceImportu()
-    {
-        if (!m_hotovo)
-            vratZpet();
-    }
-    TransakceImportu(const TransakceImportu&) = delete;
-    TransakceImportu& operator=(const TransakceImportu&) = delete;
-
-    void potvrd()
-    {
-        m_db.proved(m_vlastni ? QStringLiteral("COMMIT")
-                              : QStringLiteral("RELEASE %1").arg(QLatin1String(kBodUlozeni)));
-        m_hotovo = true;
-    }
-    void vratZpet()
-    {
-        m_hotovo = true;
-        // SQLite may have rolled the transaction back itself (a full disk).
-        try {
-            if (m_vlastni)
-                m_db.vratZpet();
-            else if (m_db.transakceAktivni())
-                m_db.proved(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(QLatin1String(kBodUlozeni)));
-        } catch (const Chyba&) {
-        }
-    }
-
-private:
-    Spojeni& m_db;
-    bool m_vlastni;
-    bool m_hotovo = false;
-};
 
 // A constraint's message names the column: "NOT NULL constraint failed: t.x".
 QString popisOdmitnuti(const QString& zprava)
@@ -93,7 +51,7 @@ bool importujZaznamy(Spojeni& db, const QString& tabulka, const TabulkaImportu& 
 
     if (prubeh.hlaseni && !prubeh.hlaseni(0, zaznamu))
         return false;
-    TransakceImportu transakce(db);
+    Transakce transakce(db);
 
     // One statement per set of named columns; the set as a key of "0"/"1".
     // The key of a record is written in place and compared with the last

@@ -1,5 +1,6 @@
 #include "sql/spoustec.h"
 
+#include "sqlite/transakce.h"
 #include "text/text_helpers.h"
 
 #include <QElapsedTimer>
@@ -38,32 +39,6 @@ bool jenOddelovace(const char* od, const char* konec)
             return false;
     return true;
 }
-
-// Rolls back a transaction that the text opened and left open, unless the
-// run ended normally.
-class VraceniTransakce {
-public:
-    explicit VraceniTransakce(Spojeni& db) : m_db(db), m_autocommit(!db.transakceAktivni()) {}
-    ~VraceniTransakce()
-    {
-        if (m_hotovo || !m_autocommit || !m_db.transakceAktivni())
-            return;
-        try {
-            m_db.vratZpet();
-        } catch (...) {
-            // The first error is the one reported; the rollback's own failure
-            // adds nothing the user can act on.
-        }
-    }
-    VraceniTransakce(const VraceniTransakce&) = delete;
-    VraceniTransakce& operator=(const VraceniTransakce&) = delete;
-    void hotovo() { m_hotovo = true; }
-
-private:
-    Spojeni& m_db;
-    bool m_autocommit;
-    bool m_hotovo = false;
-};
 
 // Watches the run through SQLite's progress handler, which SQLite calls
 // every few hundred virtual-machine steps of whatever statement runs.
@@ -141,7 +116,9 @@ void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const Hlidac
     const char* const zacatek = utf8.constData();
     const char* const konec = zacatek + utf8.size();
     const char* zbytek = zacatek;
-    VraceniTransakce vraceni(db);
+    // A transaction that the text opened and left open is rolled back unless
+    // the run ends normally.
+    Transakce vraceni(db, Transakce::Druh::Hlidana);
     Hlidani hlidani(h, hlidac, sada);
     int cislo = 0;
     bool maRadky = false;
@@ -191,7 +168,7 @@ void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const Hlidac
         sada.zavri();
         throw;
     }
-    vraceni.hotovo();
+    vraceni.potvrd();
     if (!maRadky)
         sada.zavri();
 }

@@ -579,7 +579,7 @@ void THlavni::pridejDoLogu(const QString& radek)
                                utf8.constData());
 }
 
-bool THlavni::prubehBehu(OknoPrubehu& okno, const StavBehu& stav)
+bool THlavni::prubehBehu(OknoPrubehu& okno, const StavPrubehu& stav)
 {
     // The rows fetched so far show in the grid while the rest is coming; the
     // first of them are current, as the grid is at the top.
@@ -589,9 +589,7 @@ bool THlavni::prubehBehu(OknoPrubehu& okno, const StavBehu& stav)
         DBGrid1->setCurrentIndex(m_model->index(0, 0));
     const QLocale mistni;
     La_Prubeh->setText(QStringLiteral("Načteno %1 záznamů…").arg(mistni.toString(stav.radku)));
-    return okno.hlasText(QStringLiteral("Příkaz č. %1\nNačteno záznamů: %2")
-                             .arg(stav.prikaz)
-                             .arg(mistni.toString(stav.radku)));
+    return okno.hlas(stav);
 }
 
 QString THlavni::textKeSpusteni() const
@@ -635,14 +633,14 @@ void THlavni::Akce_SpustitSQLExecute()
             // The counter and the commands wait for the end of the run,
             // however it ends.
             const QScopedValueRollback beh(m_behSQL, true);
-            HlidacBehu hlidac;
             // Paints about every 50 ms; after half a second the progress
             // window with "Storno" shows.
-            OknoPrubehu prubeh(this, QStringLiteral("Spustit SQL"), QStringLiteral("Prubeh_SQL"), QString(),
-                               QString());
-            hlidac.prubeh = [this, &prubeh](const StavBehu& stav) { return prubehBehu(prubeh, stav); };
+            OknoPrubehu okno(this, QStringLiteral("Spustit SQL"), QStringLiteral("Prubeh_SQL"), QString(),
+                             QStringLiteral("Příkaz č. %3\nNačteno záznamů: %1"));
+            Prubeh prubeh;
+            prubeh.hlaseni = [this, &okno](const StavPrubehu& stav) { return prubehBehu(okno, stav); };
             try {
-                spustSQL(SQLite3Connection1, text, SQLQuery1, hlidac);
+                spustSQL(SQLite3Connection1, text, SQLQuery1, prubeh);
             } catch (const Chyba& e) {
                 chyba = QStringLiteral("Chyba: ") + e.zprava();
             } catch (const std::bad_alloc&) {

@@ -21,7 +21,7 @@ class QToolButton;
 class QWidget;
 class QsciScintilla;
 class ModelVysledku;
-struct StavBehu;
+struct StavPrubehu;
 class OknoPrubehu;
 
 // The main window. Every component carries its design name as objectName.
@@ -96,7 +96,7 @@ private:
     // The selected text of the active editor, or its whole text.
     QString textKeSpusteni() const;
     // Keeps the window painting while SQL runs; false stops the run.
-    bool prubehBehu(OknoPrubehu& okno, const StavBehu& stav);
+    bool prubehBehu(OknoPrubehu& okno, const StavPrubehu& stav);
 
 private:
     // ---- Recent files (hlavni_historie.cpp) --------------------------------

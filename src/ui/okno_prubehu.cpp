@@ -49,17 +49,15 @@ OknoPrubehu* OknoPrubehu::aktivni()
     return g_aktivni;
 }
 
-bool OknoPrubehu::hlas(qint64 hotovo, qint64 celkem)
+bool OknoPrubehu::hlas(const StavPrubehu& stav)
 {
     const QLocale mistni;
-    return ukaz(celkem >= 0 ? m_sCelkem.arg(mistni.toString(hotovo), mistni.toString(celkem))
-                            : m_bezCelku.arg(mistni.toString(hotovo)),
-                hotovo, celkem);
-}
-
-bool OknoPrubehu::hlasText(const QString& text)
-{
-    return ukaz(text, 0, -1);
+    QString text = stav.celkem >= 0 ? m_sCelkem : m_bezCelku;
+    // The numbers hold no "%": each placeholder is replaced once.
+    text.replace(QLatin1String("%3"), QString::number(stav.prikaz));
+    text.replace(QLatin1String("%2"), mistni.toString(stav.celkem));
+    text.replace(QLatin1String("%1"), mistni.toString(stav.radku));
+    return ukaz(text, stav.radku, stav.celkem);
 }
 
 void OknoPrubehu::zrus()
@@ -94,9 +92,9 @@ bool OknoPrubehu::zruseno() const
     return m_dialog->wasCanceled();
 }
 
-PrubehExportu OknoPrubehu::prubeh()
+Prubeh OknoPrubehu::prubeh()
 {
-    PrubehExportu p;
-    p.hlaseni = [this](qint64 hotovo, qint64 celkem) { return hlas(hotovo, celkem); };
+    Prubeh p;
+    p.hlaseni = [this](const StavPrubehu& stav) { return hlas(stav); };
     return p;
 }

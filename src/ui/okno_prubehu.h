@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/pruchod.h"
+#include "data/prubeh.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -17,21 +17,20 @@ class QWidget;
 // is the caller's, for tests. One long work runs at a time (aktivni()).
 class OknoPrubehu {
 public:
-    // popisSCelkem: the count's text with %1 (done) and %2 (total), e.g.
-    // "Zapsáno %1 z %2 záznamů"; popisBezCelku the same with %1 only, for an
-    // unknown total.
+    // popisSCelkem: the text of the progress with %1 (records done) and %2
+    // (their total), e.g. "Zapsáno %1 z %2 záznamů"; popisBezCelku the text
+    // for an unknown total, e.g. "Načteno %1 záznamů". Either may name the
+    // statement running with %3 ("Příkaz č. %3").
     OknoPrubehu(QWidget* vlastnik, const QString& titulek, const QString& jmenoObjektu,
                 const QString& popisSCelkem, const QString& popisBezCelku);
     ~OknoPrubehu();
     OknoPrubehu(const OknoPrubehu&) = delete;
     OknoPrubehu& operator=(const OknoPrubehu&) = delete;
 
-    // Shows the counts (celkem < 0: unknown) and lets the windows paint;
-    // false once the user pressed "Storno" (or Esc).
-    bool hlas(qint64 hotovo, qint64 celkem);
-    // The same with a text of the caller's (the elapsed time follows it) and
-    // a busy bar.
-    bool hlasText(const QString& text);
+    // Shows the progress (a bar of the total, a busy bar when the total is
+    // unknown, the elapsed time) and lets the windows paint; false once the
+    // user pressed "Storno" (or Esc).
+    bool hlas(const StavPrubehu& stav);
     bool zruseno() const;
     // Stops the work as "Storno" does (closing the main window asks for it).
     void zrus();
@@ -39,8 +38,8 @@ public:
     // The long work that runs now, or nullptr.
     static OknoPrubehu* aktivni();
 
-    // The callback for the core's loops.
-    PrubehExportu prubeh();
+    // The callback for the core's long tasks: hlas().
+    Prubeh prubeh();
 
     QProgressDialog* dialog() const { return m_dialog.get(); }
 

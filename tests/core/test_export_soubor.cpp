@@ -109,9 +109,9 @@ private slots:
         s.prvni();
         QSignalSpy zmeny(&s, &SadaVysledku::zmenaDat);
         qint64 behemPruchodu = -1;
-        PrubehExportu prubeh;
+        Prubeh prubeh;
         prubeh.intervalMs = 0;
-        prubeh.hlaseni = [&](qint64, qint64) {
+        prubeh.hlaseni = [&](const StavPrubehu&) {
             behemPruchodu = qMax<qint64>(behemPruchodu, zmeny.count());
             return true;
         };
@@ -130,12 +130,12 @@ private slots:
         SadaVysledku s;
         nacti(s, 300);
         QList<qint64> zapsano;
-        PrubehExportu prubeh;
+        Prubeh prubeh;
         prubeh.intervalMs = 0;
-        prubeh.hlaseni = [&](qint64 hotovo, qint64 celkem) {
-            if (celkem != 300)
+        prubeh.hlaseni = [&](const StavPrubehu& stav) {
+            if (stav.celkem != 300)
                 return false;
-            zapsano.append(hotovo);
+            zapsano.append(stav.radku);
             return true;
         };
         QVERIFY(Export_CSV(s, true, '|', cesta(QStringLiteral("p.csv")), prubeh));
@@ -162,9 +162,9 @@ private slots:
         const QString soubor = cesta(QStringLiteral("existujici"));
         zapis(soubor, kPuvodni);
         QSignalSpy zmeny(&s, &SadaVysledku::zmenaDat);
-        PrubehExportu prubeh;
+        Prubeh prubeh;
         prubeh.intervalMs = 0;
-        prubeh.hlaseni = [](qint64 hotovo, qint64) { return hotovo < 15000; };
+        prubeh.hlaseni = [](const StavPrubehu& stav) { return stav.radku < 15000; };
         QVERIFY(!exportuj(TypExportu(typ), s, soubor, prubeh));
         QCOMPARE(precti(soubor), kPuvodni);
         QCOMPARE(obsahSlozky(), QStringList{QStringLiteral("existujici")});
@@ -186,10 +186,10 @@ private slots:
         nacti(s, 20000);
         const QString soubor = cesta(QStringLiteral("existujici"));
         zapis(soubor, kPuvodni);
-        PrubehExportu prubeh;
+        Prubeh prubeh;
         prubeh.intervalMs = 0;
-        prubeh.hlaseni = [](qint64 hotovo, qint64) {
-            if (hotovo == 12345)
+        prubeh.hlaseni = [](const StavPrubehu& stav) {
+            if (stav.radku == 12345)
                 throw Chyba(QStringLiteral("Hodnotu nelze přečíst."));
             return true;
         };

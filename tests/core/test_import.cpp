@@ -744,12 +744,12 @@ private slots:
         zapis(cesta(QStringLiteral("velky.xml")), vytvorVelkySoubor().xml);
         TabulkaImportu t;
         t.priprav(Struktura_Tabulky(db, QStringLiteral("t")));
-        PrubehExportu prubeh;
+        Prubeh prubeh;
         prubeh.intervalMs = 0;
         qint64 nejvic = 0;
-        prubeh.hlaseni = [&](qint64 hotovo, qint64) {
-            nejvic = qMax(nejvic, hotovo);
-            return hotovo < kVelkychZaznamu / 3;
+        prubeh.hlaseni = [&](const StavPrubehu& stav) {
+            nejvic = qMax(nejvic, stav.radku);
+            return stav.radku < kVelkychZaznamu / 3;
         };
         QVERIFY(!Nacist_XML(cesta(QStringLiteral("velky.xml")), t, MistniFormaty(), prubeh));
         QVERIFY(nejvic >= kVelkychZaznamu / 3);
@@ -816,12 +816,12 @@ private slots:
         zapis(cesta(QStringLiteral("storno.xml")), xml);
         TabulkaImportu t;
         t.priprav(Struktura_Tabulky(db, QStringLiteral("t")));
-        PrubehExportu prubeh;
+        Prubeh prubeh;
         int volani = 0;
         prubeh.intervalMs = 0;
-        prubeh.hlaseni = [&](qint64 hotovo, qint64 celkem) {
+        prubeh.hlaseni = [&](const StavPrubehu& stav) {
             ++volani;
-            return celkem == -1 && hotovo < 100;
+            return stav.celkem == -1 && stav.radku < 100;
         };
         QVERIFY(!Nacist_XML(cesta(QStringLiteral("storno.xml")), t, MistniFormaty(), prubeh));
         QVERIFY(volani >= 2);
@@ -937,9 +937,9 @@ private slots:
         xml += "</d>";
         TabulkaImportu t;
         nacti(QStringLiteral("t"), xml, nullptr, &t);
-        PrubehExportu prubeh;
+        Prubeh prubeh;
         prubeh.intervalMs = 0;
-        prubeh.hlaseni = [](qint64 hotovo, qint64 celkem) { return celkem == 1000 && hotovo < 500; };
+        prubeh.hlaseni = [](const StavPrubehu& stav) { return stav.celkem == 1000 && stav.radku < 500; };
         QVERIFY(!importujZaznamy(db, QStringLiteral("t"), t, prubeh));
         QCOMPARE(hodnota(QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("0"));
         QVERIFY(!db.transakceAktivni());

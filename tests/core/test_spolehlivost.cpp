@@ -637,11 +637,11 @@ private slots:
         db.otevri(cesta(QStringLiteral("zdroj.sqlite")));
         SadaVysledku sada;
         spustSQL(db, QStringLiteral("SELECT * FROM t"), sada);
-        PrubehExportu prubeh;
+        Prubeh prubeh;
         prubeh.intervalMs = 0;
         bool smazano = false;
-        prubeh.hlaseni = [&](qint64 hotovo, qint64) {
-            if (hotovo >= 1000 && !smazano)
+        prubeh.hlaseni = [&](const StavPrubehu& stav) {
+            if (stav.radku >= 1000 && !smazano)
                 smazano = celaSlozka ? QDir(slozka).removeRecursively() : QFile::remove(cil);
             return true;
         };

@@ -235,10 +235,10 @@ private slots:
     {
         QFETCH(QString, sql);
         QFETCH(bool, radky);
-        QList<StavBehu> stavy;
-        HlidacBehu hlidac;
+        QList<StavPrubehu> stavy;
+        Prubeh hlidac;
         hlidac.intervalMs = 10;
-        hlidac.prubeh = [&](const StavBehu& s) {
+        hlidac.hlaseni = [&](const StavPrubehu& s) {
             stavy << s;
             return stavy.size() < 5;
         };
@@ -267,9 +267,9 @@ private slots:
     // and comes out of it.
     void vyjimkaHlidace()
     {
-        HlidacBehu hlidac;
+        Prubeh hlidac;
         hlidac.intervalMs = 0;
-        hlidac.prubeh = [](const StavBehu&) -> bool { throw std::bad_alloc(); };
+        hlidac.hlaseni = [](const StavPrubehu&) -> bool { throw std::bad_alloc(); };
         QVERIFY_THROWS_EXCEPTION(std::bad_alloc,
                                  spustSQL(db, QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c"
                                                              " WHERE x < 100000) SELECT x FROM c"),

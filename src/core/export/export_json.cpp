@@ -80,7 +80,7 @@ void jsonRetezec(ZapisovacBajtu& w, QByteArrayView text)
     w.pridej('"');
 }
 
-bool Export_JSON(SadaVysledku& sada, const QString& soubor, const PrubehExportu& prubeh)
+bool Export_JSON(SadaVysledku& sada, const QString& soubor, const Prubeh& prubeh)
 {
     const MistniFormaty formaty;
     const int poli = sada.pocetPoli();

@@ -234,7 +234,7 @@ QString jmenoTabulkySql(const QString& soubor)
     return jmenoProSql(jmeno);
 }
 
-bool Export_SQL(SadaVysledku& sada, const QString& soubor, const PrubehExportu& prubeh)
+bool Export_SQL(SadaVysledku& sada, const QString& soubor, const Prubeh& prubeh)
 {
     const int poli = sada.pocetPoli();
     // Names made unique as CREATE TABLE … AS SELECT makes them, so that the

@@ -40,4 +40,4 @@ inline constexpr qint64 kRadkuVPrikazu = 1000;
 // else is the string literal of its value text. Returns false when the
 // progress callback cancelled (nothing is then written); throws Chyba on
 // failure. In both cases an existing file stays as it was.
-bool Export_SQL(SadaVysledku& sada, const QString& soubor, const PrubehExportu& prubeh = {});
+bool Export_SQL(SadaVysledku& sada, const QString& soubor, const Prubeh& prubeh = {});

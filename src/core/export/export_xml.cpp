@@ -34,7 +34,7 @@ void xmlText(ZapisovacBajtu& w, QByteArrayView text)
         [](char32_t kod) { return kod != 0xFFFE && kod != 0xFFFF; });
 }
 
-bool Export_XML(SadaVysledku& sada, const QString& soubor, const PrubehExportu& prubeh)
+bool Export_XML(SadaVysledku& sada, const QString& soubor, const Prubeh& prubeh)
 {
     const MistniFormaty formaty;
     const int poli = sada.pocetPoli();

@@ -17,4 +17,4 @@ void xmlText(ZapisovacBajtu& w, QByteArrayView text);
 // per record, one element per field. Returns false when the progress callback
 // cancelled (nothing is then written); throws Chyba on failure. In both cases
 // an existing file stays as it was.
-bool Export_XML(SadaVysledku& sada, const QString& soubor, const PrubehExportu& prubeh = {});
+bool Export_XML(SadaVysledku& sada, const QString& soubor, const Prubeh& prubeh = {});

@@ -263,7 +263,7 @@ public:
     // Reads the whole file; a large one in two halves, the second half by a
     // helper thread. False when the progress callback cancelled (the table
     // then holds no records). Throws ChybaCteni.
-    bool ctiSoubor(const QString& soubor, QIODevice& vstup, const PrubehExportu& prubeh);
+    bool ctiSoubor(const QString& soubor, QIODevice& vstup, const Prubeh& prubeh);
     // (In the helper thread.) Reads the file from its position on to its
     // end, after the root's start tag given as predpona, until cancelled.
     void ctiCast(QFile& vstup, const QByteArray& predpona, const QByteArray& kodovani,
@@ -327,7 +327,7 @@ private:
 
     TabulkaImportu& m_tabulka;
     const MistniFormaty& m_formaty;
-    const PrubehExportu* m_prubeh = nullptr;
+    const Prubeh* m_prubeh = nullptr;
     const int m_autoInc;
     QList<QByteArray> m_jmena, m_xmlJmena; // UTF-8
     std::vector<TypPole> m_typy;
@@ -782,7 +782,7 @@ bool Cteni::hlas()
         return true;
     m_hodiny.restart();
     const qint64 zaznamu = m_tabulka.pocetZaznamu() + (m_pomocnik ? m_pomocnik->zaznamu.load() : 0);
-    return m_prubeh->hlaseni(zaznamu, -1);
+    return m_prubeh->hlaseni({zaznamu, -1});
 }
 
 // Reads one block of the file straight into the parser's buffer and parses
@@ -894,11 +894,11 @@ bool Cteni::dokonciSPomocnikem()
     return true;
 }
 
-bool Cteni::ctiSoubor(const QString& soubor, QIODevice& vstup, const PrubehExportu& prubeh)
+bool Cteni::ctiSoubor(const QString& soubor, QIODevice& vstup, const Prubeh& prubeh)
 {
     m_prubeh = &prubeh;
     m_hodiny.start();
-    if (prubeh.hlaseni && !prubeh.hlaseni(0, -1))
+    if (prubeh.hlaseni && !prubeh.hlaseni({0, -1}))
         return false;
     vytvorParser(nullptr);
     bool prvni = true;
@@ -963,7 +963,7 @@ namespace {
 // Reads from the device; the file's name, when there is one, lets a large
 // file be read by two threads.
 bool nacti(const QString& soubor, QIODevice& vstup, TabulkaImportu& tabulka, const MistniFormaty& formaty,
-           const PrubehExportu& prubeh)
+           const Prubeh& prubeh)
 {
     tabulka.vyprazdni();
     try {
@@ -981,7 +981,7 @@ bool nacti(const QString& soubor, QIODevice& vstup, TabulkaImportu& tabulka, con
 } // namespace
 
 bool Nacist_XML(const QString& soubor, TabulkaImportu& tabulka, const MistniFormaty& formaty,
-                const PrubehExportu& prubeh)
+                const Prubeh& prubeh)
 {
     tabulka.vyprazdni();
     QFile f(soubor);
@@ -991,7 +991,7 @@ bool Nacist_XML(const QString& soubor, TabulkaImportu& tabulka, const MistniForm
 }
 
 bool Nacist_XML(QIODevice& vstup, TabulkaImportu& tabulka, const MistniFormaty& formaty,
-                const PrubehExportu& prubeh)
+                const Prubeh& prubeh)
 {
     return nacti(QString(), vstup, tabulka, formaty, prubeh);
 }

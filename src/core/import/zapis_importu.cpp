@@ -26,7 +26,7 @@ QString popisOdmitnuti(const QString& zprava)
 } // namespace
 
 bool importujZaznamy(Spojeni& db, const QString& tabulka, const TabulkaImportu& data,
-                     const PrubehExportu& prubeh)
+                     const Prubeh& prubeh)
 {
     const SqliteApi& api = sqlite::api();
     const std::vector<Pole> cil = Struktura_Tabulky(db, tabulka);
@@ -49,7 +49,7 @@ bool importujZaznamy(Spojeni& db, const QString& tabulka, const TabulkaImportu& 
     for (int i = 0; i < poli; ++i)
         vynechat[size_t(i)] = cil[size_t(i)].typ == TypPole::ftAutoInc || i == data.autoInc();
 
-    if (prubeh.hlaseni && !prubeh.hlaseni(0, zaznamu))
+    if (prubeh.hlaseni && !prubeh.hlaseni({0, zaznamu}))
         return false;
     Transakce transakce(db);
 
@@ -128,7 +128,7 @@ bool importujZaznamy(Spojeni& db, const QString& tabulka, const TabulkaImportu& 
         }
         if (prubeh.hlaseni && (r & 63) == 63 && hodiny.elapsed() >= prubeh.intervalMs) {
             hodiny.restart();
-            if (!prubeh.hlaseni(r + 1, zaznamu))
+            if (!prubeh.hlaseni({r + 1, zaznamu}))
                 return false; // the transaction rolls back
         }
     }

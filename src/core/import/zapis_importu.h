@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/pruchod.h"
+#include "data/prubeh.h"
 #include "data/struktura_tabulky.h"
 #include "import/tabulka_importu.h"
 #include "sqlite/spojeni.h"
@@ -23,4 +23,4 @@ inline constexpr int kVypsanychChyb = 20;
 // reason): the first kVypsanychChyb and the count of the rest. Returns false,
 // with nothing written, when the progress callback cancelled.
 bool importujZaznamy(Spojeni& db, const QString& tabulka, const TabulkaImportu& data,
-                     const PrubehExportu& prubeh = {});
+                     const Prubeh& prubeh = {});

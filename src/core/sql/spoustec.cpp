@@ -44,16 +44,16 @@ bool jenOddelovace(const char* od, const char* konec)
 // every few hundred virtual-machine steps of whatever statement runs.
 class Hlidani {
 public:
-    Hlidani(sqlite3* db, const HlidacBehu& hlidac, SadaVysledku& sada) : m_db(db), m_hlidac(hlidac), m_sada(sada)
+    Hlidani(sqlite3* db, const Prubeh& prubeh, SadaVysledku& sada) : m_db(db), m_prubeh(prubeh), m_sada(sada)
     {
-        if (!m_hlidac.prubeh)
+        if (!m_prubeh.hlaseni)
             return;
         m_hodiny.start();
         sqlite::api().sqlite3_progress_handler(m_db, 500, &Hlidani::obsluha, this);
     }
     ~Hlidani()
     {
-        if (m_hlidac.prubeh)
+        if (m_prubeh.hlaseni)
             sqlite::api().sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
     }
     Hlidani(const Hlidani&) = delete;
@@ -74,14 +74,14 @@ private:
     {
         auto* h = static_cast<Hlidani*>(kontext);
         const qint64 ms = h->m_hodiny.elapsed();
-        if (ms - h->m_posledni < h->m_hlidac.intervalMs)
+        if (ms - h->m_posledni < h->m_prubeh.intervalMs)
             return 0;
         h->m_posledni = ms;
         h->m_stav.ms = ms;
         h->m_stav.radku = h->m_sada.ulozeno();
         // Nothing may be thrown through SQLite's own frames.
         try {
-            return h->m_hlidac.prubeh(h->m_stav) ? 0 : 1;
+            return h->m_prubeh.hlaseni(h->m_stav) ? 0 : 1;
         } catch (...) {
             h->m_vyjimka = std::current_exception();
             return 1;
@@ -89,17 +89,17 @@ private:
     }
 
     sqlite3* m_db;
-    const HlidacBehu& m_hlidac;
+    const Prubeh& m_prubeh;
     SadaVysledku& m_sada;
     QElapsedTimer m_hodiny;
     qint64 m_posledni = 0;
-    StavBehu m_stav;
+    StavPrubehu m_stav;
     std::exception_ptr m_vyjimka;
 };
 
 } // namespace
 
-void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const HlidacBehu& hlidac)
+void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const Prubeh& prubeh)
 {
     sada.zavri();
     if (text.isEmpty())
@@ -119,7 +119,7 @@ void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const Hlidac
     // A transaction that the text opened and left open is rolled back unless
     // the run ends normally.
     Transakce vraceni(db, Transakce::Druh::Hlidana);
-    Hlidani hlidani(h, hlidac, sada);
+    Hlidani hlidani(h, prubeh, sada);
     int cislo = 0;
     bool maRadky = false;
 

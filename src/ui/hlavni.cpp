@@ -6,7 +6,6 @@
 #include "model_vysledku.h"
 #include "mrizka.h"
 #include "okno_prubehu.h"
-#include "zaneprazdneni.h"
 
 #include "app/program.h"
 #include "data/hodnota.h"
@@ -628,33 +627,30 @@ void THlavni::Akce_SpustitSQLExecute()
     }
     Odstranit_Komentare(text);
     {
-        Zaneprazdneni ukazatel;
-        {
-            // The counter and the commands wait for the end of the run,
-            // however it ends.
-            const QScopedValueRollback beh(m_behSQL, true);
-            // Paints about every 50 ms; after half a second the progress
-            // window with "Storno" shows.
-            OknoPrubehu okno(this, QStringLiteral("Spustit SQL"), QStringLiteral("Prubeh_SQL"), QString(),
-                             QStringLiteral("Příkaz č. %3\nNačteno záznamů: %1"));
-            Prubeh prubeh;
-            prubeh.hlaseni = [this, &okno](const StavPrubehu& stav) { return prubehBehu(okno, stav); };
-            try {
-                spustSQL(SQLite3Connection1, text, SQLQuery1, prubeh);
-            } catch (const Chyba& e) {
-                chyba = QStringLiteral("Chyba: ") + e.zprava();
-            } catch (const std::bad_alloc&) {
-                chyba = QStringLiteral("Chyba: Nedostatek paměti pro výsledek dotazu.");
-            } catch (...) {
-                chyba = QStringLiteral("Chyba: ") + textVyjimky(std::current_exception());
-            }
-            if (!chyba.isEmpty())
-                SQLQuery1.zavri();
+        // The counter and the commands wait for the end of the run,
+        // however it ends.
+        const QScopedValueRollback beh(m_behSQL, true);
+        // Paints about every 50 ms; after half a second the progress
+        // window with "Storno" shows.
+        OknoPrubehu okno(this, QStringLiteral("Spustit SQL"), QStringLiteral("Prubeh_SQL"), QString(),
+                         QStringLiteral("Příkaz č. %3\nNačteno záznamů: %1"), Qt::WaitCursor);
+        Prubeh prubeh;
+        prubeh.hlaseni = [this, &okno](const StavPrubehu& stav) { return prubehBehu(okno, stav); };
+        try {
+            spustSQL(SQLite3Connection1, text, SQLQuery1, prubeh);
+        } catch (const Chyba& e) {
+            chyba = QStringLiteral("Chyba: ") + e.zprava();
+        } catch (const std::bad_alloc&) {
+            chyba = QStringLiteral("Chyba: Nedostatek paměti pro výsledek dotazu.");
+        } catch (...) {
+            chyba = QStringLiteral("Chyba: ") + textVyjimky(std::current_exception());
         }
-        La_Prubeh->clear();
         if (!chyba.isEmpty())
-            Zprava_Varovani(QStringLiteral("Chyba"), chyba);
+            SQLQuery1.zavri();
     }
+    La_Prubeh->clear();
+    if (!chyba.isEmpty())
+        Zprava_Varovani(QStringLiteral("Chyba"), chyba);
     pridejDoLogu(QString());
     if (chyba.isEmpty()) {
         pridejDoLogu(casoveRazitko(QDateTime::currentDateTime())

@@ -2,7 +2,6 @@
 // the walk. The writers are in core (export/).
 #include "hlavni.h"
 #include "okno_prubehu.h"
-#include "zaneprazdneni.h"
 
 #include "dialogs.h"
 
@@ -54,6 +53,5 @@ void THlavni::Export_Dialog(QWidget* vlastnik, SadaVysledku& sada, const QString
     // the result set while it is being written.
     OknoPrubehu prubeh(vlastnik, QStringLiteral("Export"), QStringLiteral("Prubeh_Exportu"),
                        QStringLiteral("Zapsáno %1 z %2 záznamů"), QStringLiteral("Zapsáno %1 záznamů"));
-    Zaneprazdneni ukazatel(Qt::BusyCursor); // arrow with hourglass: "Storno" stays clickable
     exportuj(typ.typ, sada, soubor, prubeh.prubeh());
 }

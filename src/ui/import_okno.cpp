@@ -6,7 +6,6 @@
 #include "model_importu.h"
 #include "mrizka.h"
 #include "okno_prubehu.h"
-#include "zaneprazdneni.h"
 
 #include "import/cteni_xml.h"
 #include "import/zapis_importu.h"
@@ -207,7 +206,6 @@ void Timport::Nacist_XML(const QString& soubor)
     try {
         OknoPrubehu prubeh(this, QStringLiteral("Import XML"), QStringLiteral("Prubeh_Nacitani"),
                            QStringLiteral("Načteno %1 z %2 záznamů"), QStringLiteral("Načteno %1 záznamů"));
-        Zaneprazdneni ukazatel(Qt::BusyCursor);
         hotovo = ::Nacist_XML(soubor, MDataset1, MistniFormaty(), prubeh.prubeh());
     } catch (...) {
         chyba = std::current_exception();
@@ -236,7 +234,6 @@ void Timport::Tl_ImportClick()
     {
         OknoPrubehu prubeh(this, QStringLiteral("Import XML"), QStringLiteral("Prubeh_Importu"),
                            QStringLiteral("Zapsáno %1 z %2 záznamů"), QStringLiteral("Zapsáno %1 záznamů"));
-        Zaneprazdneni ukazatel(Qt::BusyCursor);
         hotovo = importujZaznamy(m_hlavni.spojeni(), tabulka, MDataset1, prubeh.prubeh());
     }
     if (hotovo)

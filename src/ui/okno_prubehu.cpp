@@ -21,8 +21,8 @@ QString cas(qint64 ms)
 } // namespace
 
 OknoPrubehu::OknoPrubehu(QWidget* vlastnik, const QString& titulek, const QString& jmenoObjektu,
-                         const QString& popisSCelkem, const QString& popisBezCelku)
-    : m_sCelkem(popisSCelkem), m_bezCelku(popisBezCelku)
+                         const QString& popisSCelkem, const QString& popisBezCelku, Qt::CursorShape ukazatel)
+    : m_sCelkem(popisSCelkem), m_bezCelku(popisBezCelku), m_ukazatel(ukazatel)
 {
     m_dialog = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Storno"), 0, kKroku, vlastnik);
     m_dialog->setObjectName(jmenoObjektu);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/prubeh.h"
+#include "zaneprazdneni.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -13,7 +14,9 @@ class QWidget;
 // modal, shown only when the work takes more than half a second, with the
 // records done (of the total where it is known), the elapsed time and
 // "Storno". Until it shows, the windows only repaint, so that a click cannot
-// start another command in the middle of the work. The dialog's object name
+// start another command in the middle of the work. The busy pointer is on
+// for as long as the object lives (the arrow with the hourglass once the
+// window shows, so that "Storno" stays clickable). The dialog's object name
 // is the caller's, for tests. One long work runs at a time (aktivni()).
 class OknoPrubehu {
 public:
@@ -21,8 +24,10 @@ public:
     // (their total), e.g. "Zapsáno %1 z %2 záznamů"; popisBezCelku the text
     // for an unknown total, e.g. "Načteno %1 záznamů". Either may name the
     // statement running with %3 ("Příkaz č. %3").
+    // ukazatel: the busy pointer until the window shows.
     OknoPrubehu(QWidget* vlastnik, const QString& titulek, const QString& jmenoObjektu,
-                const QString& popisSCelkem, const QString& popisBezCelku);
+                const QString& popisSCelkem, const QString& popisBezCelku,
+                Qt::CursorShape ukazatel = Qt::BusyCursor);
     ~OknoPrubehu();
     OknoPrubehu(const OknoPrubehu&) = delete;
     OknoPrubehu& operator=(const OknoPrubehu&) = delete;
@@ -53,4 +58,5 @@ private:
     OknoPrubehu* m_predchozi = nullptr;
     QString m_sCelkem, m_bezCelku;
     QElapsedTimer m_hodiny;
+    Zaneprazdneni m_ukazatel; // restored before the dialog goes
 };

@@ -1,6 +1,6 @@
 #include "historie_ovladace.h"
 
-#include "text/text_helpers.h"
+#include "text/textove_funkce.h"
 
 #include <QAction>
 #include <QHeaderView>

@@ -13,7 +13,7 @@
 #include "sql/komentare.h"
 #include "sql/spoustec.h"
 #include "sqlite/sqlite_api.h"
-#include "text/text_helpers.h"
+#include "text/textove_funkce.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -3,7 +3,7 @@
 #include "dialogs.h"
 #include "historie_ovladace.h"
 
-#include "text/text_helpers.h"
+#include "text/textove_funkce.h"
 
 #include <QFileInfo>
 #include <QPalette>

@@ -1,4 +1,4 @@
-#include "text/text_helpers.h"
+#include "text/textove_funkce.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 #include "app/udaje_programu.h"
 #include "sql/vzory.h"
 #include "sqlite/spojeni.h"
-#include "text/text_helpers.h"
+#include "text/textove_funkce.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "data/schema.h"
 
 #include "data/struktura_tabulky.h"
-#include "text/text_helpers.h"
+#include "text/textove_funkce.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "data/hodnota.h"
 #include "data/pruchod.h"
-#include "text/text_helpers.h"
+#include "text/textove_funkce.h"
 
 #include <charconv>
 #include <cmath>

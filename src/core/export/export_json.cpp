@@ -4,7 +4,7 @@
 #include "export/cisla.h"
 #include "export/utf8.h"
 #include "sql/identifikatory.h"
-#include "text/text_helpers.h"
+#include "text/textove_funkce.h"
 
 #include <array>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "sql/spoustec.h"
 
 #include "sqlite/transakce.h"
-#include "text/text_helpers.h"
+#include "text/textove_funkce.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>

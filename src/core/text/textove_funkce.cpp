@@ -1,4 +1,4 @@
-#include "text/text_helpers.h"
+#include "text/textove_funkce.h"
 
 QString Opakuj_Text(QChar ch, int n)
 {

@@ -1,0 +1,228 @@
+#include "dialogy/dialogy_qt.h"
+#include "dialogy/zaneprazdneni.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <memory>
+#include <utility>
+
+namespace {
+
+QWidget* vlastnik()
+{
+    if (QWidget* w = QApplication::activeModalWidget())
+        return w;
+    return QApplication::activeWindow();
+}
+
+// Qt shows a line break as CR LF's LF; a lone CR would show as a box.
+QString proZobrazeni(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+} // namespace
+
+void QtDialogy::zprava(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, titulekAplikace(), proZobrazeni(text), QMessageBox::Ok,
+                    vlastnik());
+    box.exec();
+}
+
+int QtDialogy::schranka(const QString& titulek, const QString& text, int priznaky)
+{
+    QMessageBox::Icon ikona = QMessageBox::NoIcon;
+    switch (priznaky & 0xF0) {
+    case priznak::IkonaChyba: ikona = QMessageBox::Critical; break;
+    case priznak::IkonaOtaznik: ikona = QMessageBox::Question; break;
+    case priznak::IkonaVarovani: ikona = QMessageBox::Warning; break;
+    case priznak::IkonaInfo: ikona = QMessageBox::Information; break;
+    default: break;
+    }
+    QList<QMessageBox::StandardButton> tlacitka;
+    switch (priznaky & 0x0F) {
+    case 1: tlacitka = {QMessageBox::Ok, QMessageBox::Cancel}; break;
+    case priznak::AnoNeStorno: tlacitka = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}; break;
+    case priznak::AnoNe: tlacitka = {QMessageBox::Yes, QMessageBox::No}; break;
+    default: tlacitka = {QMessageBox::Ok}; break;
+    }
+    QMessageBox box(ikona, titulek, proZobrazeni(text), QMessageBox::NoButton, vlastnik());
+    for (auto t : tlacitka)
+        box.addButton(t);
+    const int vychozi = (priznaky & 0xF00) / 256;
+    if (vychozi < tlacitka.size())
+        box.setDefaultButton(tlacitka.at(vychozi));
+    if (tlacitka.contains(QMessageBox::Cancel))
+        box.setEscapeButton(QMessageBox::Cancel);
+    else if (tlacitka.contains(QMessageBox::No))
+        box.setEscapeButton(QMessageBox::No);
+    box.exec();
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Yes: return tlacitko::Ano;
+    case QMessageBox::No: return tlacitko::Ne;
+    case QMessageBox::Cancel: return tlacitko::Storno;
+    case QMessageBox::Ok: return tlacitko::Ok;
+    default: return tlacitka.contains(QMessageBox::Cancel) ? tlacitko::Storno : tlacitko::Ok;
+    }
+}
+
+QWidget* vytvorOknoText(const ParametryTextu& p, QWidget* rodic)
+{
+    auto* okno = new QDialog(rodic, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint
+                                        | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    okno->setAttribute(Qt::WA_DeleteOnClose, false);
+    okno->setWindowTitle(p.titulek);
+    okno->setFixedSize(p.sirka, p.vyska);
+    auto* rozlozeni = new QVBoxLayout(okno);
+    rozlozeni->setContentsMargins(0, 0, 0, 0);
+    // A source editor without margins: it takes in a text of millions of
+    // lines at once and lays out only what is on screen.
+    auto* pole = new QsciScintilla(okno);
+    pole->setObjectName(QStringLiteral("Memo"));
+    rozlozeni->addWidget(pole);
+    pole->setUtf8(true);
+    // No styling data is kept for the text.
+    void* dokument = reinterpret_cast<void*>(pole->SendScintilla(
+        QsciScintillaBase::SCI_CREATEDOCUMENT, 0UL, long(QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE)));
+    pole->SendScintilla(QsciScintillaBase::SCI_SETDOCPOINTER, 0UL, dokument);
+    pole->SendScintilla(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0UL, dokument);
+    pole->setMarginWidth(1, 0);
+    pole->setWrapMode(p.zalamovani ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    // The horizontal scroll range follows the longest line seen.
+    pole->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1UL);
+    pole->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTH, 1UL);
+    Qt::ScrollBarPolicy vodorovny = Qt::ScrollBarAlwaysOff;
+    Qt::ScrollBarPolicy svisly = Qt::ScrollBarAlwaysOff;
+    switch (p.posuvniky) {
+    case posuvniky::Oba: vodorovny = svisly = Qt::ScrollBarAlwaysOn; break;
+    case posuvniky::Vodorovny: vodorovny = Qt::ScrollBarAlwaysOn; break;
+    case posuvniky::Svisly: svisly = Qt::ScrollBarAlwaysOn; break;
+    case posuvniky::ObaPodlePotreby: vodorovny = svisly = Qt::ScrollBarAsNeeded; break;
+    case posuvniky::VodorovnyPodlePotreby: vodorovny = Qt::ScrollBarAsNeeded; break;
+    case posuvniky::SvislyPodlePotreby: svisly = Qt::ScrollBarAsNeeded; break;
+    default: break; // no scroll bars
+    }
+    // The editor switches its scroll bars itself; the policies go on top.
+    pole->SendScintilla(QsciScintillaBase::SCI_SETHSCROLLBAR, vodorovny != Qt::ScrollBarAlwaysOff);
+    pole->SendScintilla(QsciScintillaBase::SCI_SETVSCROLLBAR, svisly != Qt::ScrollBarAlwaysOff);
+    pole->setHorizontalScrollBarPolicy(vodorovny);
+    pole->setVerticalScrollBarPolicy(svisly);
+    if (p.pevnePismo) {
+        QFont pismo(QStringLiteral("Courier New"), 10);
+        pismo.setStyleHint(QFont::TypeWriter);
+        pismo.setFixedPitch(true);
+        pole->setFont(pismo);
+    }
+    // The bytes with their length: a NUL in the text does not end it.
+    const QByteArray utf8 = p.text.toUtf8();
+    pole->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()),
+                        utf8.constData());
+    pole->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    pole->setReadOnly(p.jenCteni);
+    // Centre of the screen.
+    if (QScreen* obrazovka = rodic ? rodic->screen() : QGuiApplication::primaryScreen()) {
+        const QRect r = obrazovka->availableGeometry();
+        okno->move(r.center() - QPoint(p.sirka / 2, p.vyska / 2));
+    }
+    return okno;
+}
+
+void QtDialogy::oknoText(const ParametryTextu& p)
+{
+    // Taking in a text of megabytes takes a moment: the busy pointer stays
+    // until the window's own event loop runs.
+    Zaneprazdneni ukazatel;
+    std::unique_ptr<QWidget> okno(vytvorOknoText(p, vlastnik()));
+    QTimer::singleShot(0, okno.get(), [&ukazatel] { ukazatel.ukonci(); });
+    static_cast<QDialog*>(okno.get())->exec();
+}
+
+QStringList filtryQt(const QString& filtr)
+{
+    const QStringList kusy = filtr.split(QLatin1Char('|'));
+    QStringList vysledek;
+    for (qsizetype i = 0; i + 1 < kusy.size(); i += 2) {
+        const QString popis = kusy.at(i);
+        QString vzor = kusy.at(i + 1);
+#ifndef Q_OS_WIN
+        if (vzor == QLatin1String("*.*"))
+            vzor = QStringLiteral("*");
+#endif
+        vzor.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (popis.endsWith(QLatin1Char(')')) && popis.contains(QLatin1Char('(')))
+            vysledek.append(popis);
+        else
+            vysledek.append(popis + QLatin1String(" (") + vzor + QLatin1Char(')'));
+    }
+    return vysledek;
+}
+
+std::optional<QString> QtDialogy::otevritSoubor(const ParametryOtevreni& p)
+{
+    QFileDialog dialog(vlastnik(), p.titulek, p.adresar);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    const QStringList filtry = filtryQt(p.filtr);
+    dialog.setNameFilters(filtry);
+    if (p.indexFiltru >= 1 && p.indexFiltru <= filtry.size())
+        dialog.selectNameFilter(filtry.at(p.indexFiltru - 1));
+    if (!p.soubor.isEmpty())
+        dialog.selectFile(p.soubor);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<VysledekUlozeni> QtDialogy::ulozitSoubor(const ParametryUlozeni& p)
+{
+    QFileDialog dialog(vlastnik(), p.titulek, p.adresar);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !p.dotazNaPrepsani);
+    dialog.setDefaultSuffix(p.vychoziPripona);
+    const QStringList filtry = filtryQt(p.filtr);
+    dialog.setNameFilters(filtry);
+    if (p.indexFiltru >= 1 && p.indexFiltru <= filtry.size())
+        dialog.selectNameFilter(filtry.at(p.indexFiltru - 1));
+    if (!p.soubor.isEmpty())
+        dialog.selectFile(p.soubor);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    VysledekUlozeni v;
+    v.soubor = dialog.selectedFiles().constFirst();
+    v.indexFiltru = int(filtry.indexOf(dialog.selectedNameFilter())) + 1;
+    if (v.indexFiltru < 1)
+        v.indexFiltru = 1;
+    return v;
+}
+
+std::optional<QString> QtDialogy::vstup(const QString& titulek, const QString& vyzva,
+                                        const QString& text)
+{
+    bool ok = false;
+    const QString vysledek =
+        QInputDialog::getText(vlastnik(), titulek, vyzva, QLineEdit::Normal, text, &ok);
+    if (!ok)
+        return std::nullopt;
+    return vysledek;
+}
+
+bool QtDialogy::otevritUrl(const QString& adresa)
+{
+    return QDesktopServices::openUrl(QUrl::fromUserInput(adresa));
+}

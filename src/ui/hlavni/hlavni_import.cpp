@@ -1,0 +1,51 @@
+// The XML import command of the main window. The window is import_okno; the
+// reading and the writing are in core (import/).
+#include "hlavni/hlavni.h"
+#include "import/import_okno.h"
+#include "mrizka/model_vysledku.h"
+
+#include "dialogy/dialogy.h"
+
+#include "import/zapis_importu.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+
+void THlavni::vytvorImport()
+{
+    pripoj(Akce_Import, &THlavni::Akce_ImportExecute);
+}
+
+void THlavni::Akce_ImportExecute()
+{
+    QStringList tabulky;
+    for (int i = 0; i < CB_Tabulky->count(); ++i)
+        tabulky.append(CB_Tabulky->itemText(i));
+    for (int i = 0; i < tabulky.size(); ++i) {
+        if (tabulky[i].compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) == 0) {
+            tabulky.removeAt(i);
+            break;
+        }
+    }
+    if (tabulky.isEmpty()) {
+        Zprava(QStringLiteral("Databáze neobsahuje žádnou tabulku pro import dat."));
+        return;
+    }
+    SQLQuery1.zavri();
+    La_Pocitadlo->setText(QStringLiteral("0 z 0"));
+    prizpusobPocitadlo();
+    Nastavit_Akce();
+
+    Timport okno(*this, this);
+    okno.CB_Tabulky->clear();
+    okno.CB_Tabulky->addItems(tabulky);
+    okno.CB_Tabulky->setCurrentIndex(-1);
+    okno.exec();
+}
+
+std::vector<SadaVysledku::Pole> THlavni::Struktura_Tabulky(const QString& tabulka)
+{
+    SQLQuery1.zavri();
+    return ::Struktura_Tabulky(SQLite3Connection1, tabulka);
+}

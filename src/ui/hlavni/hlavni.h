@@ -50,10 +50,12 @@ protected:
 private:
     void vytvorAkce();
     void vytvorMenu();
+    void pripoj(QAction* akce, void (THlavni::*obsluha)());
+
+    // ---- Layout (hlavni_rozlozeni.cpp) --------------------------------------
     void vytvorRozlozeni();
     QToolButton* tlacitko(QWidget* rodic, const char* jmeno, QAction* akce, QRect misto,
                           bool jenIkona);
-    void pripoj(QAction* akce, void (THlavni::*obsluha)());
     void sjednotPismoTlacitek();
     QList<QToolButton*> m_tlacitkaSTextem;
 
@@ -70,12 +72,26 @@ public:
     SadaVysledku& vysledek() { return SQLQuery1; }
 
 private:
-    // ---- Database, SQL run, result grid (hlavni.cpp) ------------------------
+    // ---- Database (hlavni_databaze.cpp) -------------------------------------
     void Akce_OtevritExecute();
     void Akce_ZavritExecute();
     void Akce_NovyExecute();
     void Akce_VypisTabulekExecute();
+    // Closes the result set, commits a transaction left open and disconnects.
+    void odpojit();
+
+    // ---- SQL run (hlavni_spusteni_sql.cpp) ----------------------------------
     void Akce_SpustitSQLExecute();
+    // Appends complete lines at the end of the log without moving its caret.
+    void pridejDoLogu(const QString& radek);
+    // The editor of the active SQL tab, or nullptr.
+    QsciScintilla* aktivniEditor() const;
+    // The selected text of the active editor, or its whole text.
+    QString textKeSpusteni() const;
+    // Keeps the window painting while SQL runs; false stops the run.
+    bool prubehBehu(OknoPrubehu& okno, const StavPrubehu& stav);
+
+    // ---- Result grid (hlavni_mrizka.cpp) ------------------------------------
     void Akce_NaZacatekExecute();
     void Akce_VzadExecute();
     void Akce_VpredExecute();
@@ -87,16 +103,6 @@ private:
     void prizpusobPocitadlo();
     void Nastavit_SirkyPoliMin();
     void Nastavit_SirkyPodleZahlavi();
-    // Closes the result set, commits a transaction left open and disconnects.
-    void odpojit();
-    // Appends complete lines at the end of the log without moving its caret.
-    void pridejDoLogu(const QString& radek);
-    // The editor of the active SQL tab, or nullptr.
-    QsciScintilla* aktivniEditor() const;
-    // The selected text of the active editor, or its whole text.
-    QString textKeSpusteni() const;
-    // Keeps the window painting while SQL runs; false stops the run.
-    bool prubehBehu(OknoPrubehu& okno, const StavPrubehu& stav);
 
 private:
     // ---- Recent files (hlavni_historie.cpp) --------------------------------

@@ -1,0 +1,90 @@
+// The result grid of the main window: the record counter, the navigator,
+// the column widths. The grid's model is in mrizka/.
+#include "hlavni/hlavni.h"
+
+#include "mrizka/model_vysledku.h"
+
+#include <QLabel>
+#include <QTableView>
+#include <QToolButton>
+
+void THlavni::DataSource1DataChange()
+{
+    if (m_behSQL)
+        return;
+    const qint64 cislo = qMax<qint64>(0, SQLQuery1.cisloZaznamu());
+    const qint64 pocet = SQLQuery1.otevrena() ? SQLQuery1.pocetZaznamu() : 0;
+    La_Pocitadlo->setText(QStringLiteral("%1 z %2").arg(cislo).arg(pocet));
+    prizpusobPocitadlo();
+    Nastavit_Akce();
+    if (SQLQuery1.otevrena() && cislo > 0) {
+        const QModelIndex soucasny = DBGrid1->currentIndex();
+        const QModelIndex novy = m_model->index(int(cislo - 1), soucasny.isValid() ? soucasny.column() : 0);
+        if (novy != soucasny)
+            DBGrid1->setCurrentIndex(novy);
+        DBGrid1->scrollTo(novy);
+    }
+}
+
+void THlavni::prizpusobPocitadlo()
+{
+    // The counter keeps its designed width while its text fits; a longer
+    // text (seven digits and more) widens it, and the buttons to its right
+    // move along.
+    constexpr int kSirka = 97;
+    const int potreba = La_Pocitadlo->fontMetrics().horizontalAdvance(La_Pocitadlo->text()) + 6;
+    const int posun = qMax(kSirka, potreba) - kSirka;
+    if (La_Pocitadlo->width() == kSirka + posun)
+        return;
+    La_Pocitadlo->resize(kSirka + posun, La_Pocitadlo->height());
+    for (QWidget* w : Panel2->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QVariant x = w->property("navrhoveX");
+        if (x.isValid())
+            w->move(x.toInt() + posun, w->y());
+    }
+}
+
+void THlavni::Akce_NaZacatekExecute()
+{
+    SQLQuery1.prvni();
+}
+
+void THlavni::Akce_VzadExecute()
+{
+    SQLQuery1.predchozi();
+}
+
+void THlavni::Akce_VpredExecute()
+{
+    SQLQuery1.dalsi();
+    if (SQLQuery1.eof())
+        SQLQuery1.posledni();
+}
+
+void THlavni::Akce_NaKonecExecute()
+{
+    SQLQuery1.posledni();
+}
+
+void THlavni::Akce_SirkaPoliMinExecute()
+{
+    Nastavit_SirkyPoliMin();
+}
+
+void THlavni::Akce_SirkaPoliPodleZahlaviExecute()
+{
+    Nastavit_SirkyPodleZahlavi();
+}
+
+void THlavni::Nastavit_SirkyPoliMin()
+{
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        DBGrid1->setColumnWidth(c, 60);
+}
+
+void THlavni::Nastavit_SirkyPodleZahlavi()
+{
+    const QFontMetrics metrika = fontMetrics();
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        DBGrid1->setColumnWidth(c, metrika.horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString()) + 10);
+}

@@ -14,6 +14,7 @@
 //   bench_okno <database>
 #include "dialogy/dialogy.h"
 #include "dialogy/dialogy_qt.h"
+#include "dialogy/okno_text.h"
 #include "hlavni/hlavni.h"
 
 #include "app/program.h"

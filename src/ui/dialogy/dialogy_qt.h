@@ -22,6 +22,3 @@ public:
 
 // "label|pattern|label|pattern" as Qt name filters, one per pair.
 QStringList filtryQt(const QString& filtr);
-
-// The text window, built but not shown (tests look at it).
-QWidget* vytvorOknoText(const ParametryTextu& p, QWidget* vlastnik);

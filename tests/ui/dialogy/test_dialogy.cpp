@@ -1,5 +1,6 @@
 #include "dialogy/dialogy.h"
 #include "dialogy/dialogy_qt.h"
+#include "dialogy/okno_text.h"
 #include "skriptovane_dialogy.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 // and messages, the text windows they ask for, and what the column dump does
 // to the grid, the counter and the commands.
 #include "dialogy/dialogy_qt.h"
+#include "dialogy/okno_text.h"
 #include "hlavni/hlavni.h"
 #include "skriptovane_dialogy.h"
 

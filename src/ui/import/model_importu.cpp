@@ -1,17 +1,13 @@
 #include "import/model_importu.h"
 
 #include "dialogy/dialogy.h"
+#include "mrizka/text_bunky.h"
 
 #include "import/prevod.h"
 #include "import/tabulka_importu.h"
 
 #include <QColor>
 #include <limits>
-
-namespace {
-// A grid cell shows the start of a long value.
-constexpr qsizetype kNejvicVBunce = 1000;
-}
 
 ModelImportu::ModelImportu(TabulkaImportu& tabulka, QObject* rodic)
     : QAbstractTableModel(rodic), m_tabulka(tabulka), m_formaty(std::make_unique<MistniFormaty>(m_mistni))
@@ -52,12 +48,11 @@ QVariant ModelImportu::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)
         return {};
     const Bunka b = m_tabulka.bunka(index.row(), index.column());
-    if (role != Qt::EditRole && b.typ == SQLITE_BLOB && b.delka > kNejvicVBunce / 2)
-        return QStringLiteral("(BLOB, %1 B)").arg(b.delka);
-    QString text = textBunky(m_tabulka.pole(index.column()).typ, b, m_mistni);
-    if (role != Qt::EditRole && text.size() > kNejvicVBunce)
-        text = text.left(kNejvicVBunce) + QChar(0x2026);
-    return text;
+    const TypPole typ = m_tabulka.pole(index.column()).typ;
+    // A cell being edited has the whole value.
+    if (role == Qt::EditRole)
+        return textBunky(typ, b, m_mistni);
+    return textBunkyMrizky(typ, b, m_mistni);
 }
 
 bool ModelImportu::setData(const QModelIndex& index, const QVariant& hodnota, int role)

@@ -1,15 +1,11 @@
 #include "mrizka/model_vysledku.h"
 
-#include "data/hodnota.h"
+#include "mrizka/text_bunky.h"
+
 #include "data/sada_vysledku.h"
 
 #include <limits>
 #include <utility>
-
-namespace {
-// A grid cell shows the start of a long value; the dumps show all of it.
-constexpr qsizetype kNejvicVBunce = 1000;
-}
 
 ModelVysledku::ModelVysledku(const SadaVysledku& sada, QObject* rodic)
     : QAbstractTableModel(rodic), m_sada(sada)
@@ -66,36 +62,9 @@ QVariant ModelVysledku::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || !platna(index.row(), index.column()))
         return {};
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
-        if (m_sada.typHodnoty(index.row(), index.column()) == SQLITE_BLOB
-            && m_sada.bajty(index.row(), index.column()).size() > kNejvicVBunce / 2)
-            return QStringLiteral("(BLOB, %1 B)").arg(m_sada.bajty(index.row(), index.column()).size());
-        return textBunky(index.row(), index.column());
-    }
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return textBunkyMrizky(m_sada.pole(index.column()).typ, m_sada.bunka(index.row(), index.column()), m_mistni);
     return {};
-}
-
-QString ModelVysledku::textBunky(int radek, int sloupec) const
-{
-    QString text;
-    const QByteArrayView bajty = m_sada.bajty(radek, sloupec);
-    if (m_sada.typHodnoty(radek, sloupec) == SQLITE_TEXT && bajty.size() > 4 * kNejvicVBunce) {
-        // A long text is its own value text: only its start is converted,
-        // cut at the start of a UTF-8 character.
-        qsizetype n = 4 * kNejvicVBunce;
-        while (n > 0 && (static_cast<unsigned char>(bajty[n]) & 0xC0) == 0x80)
-            --n;
-        text = QString::fromUtf8(bajty.first(n));
-    } else {
-        text = textHodnoty(m_sada, radek, sloupec, m_mistni);
-    }
-    if (text.size() > kNejvicVBunce) {
-        qsizetype n = kNejvicVBunce;
-        if (text.at(n - 1).isHighSurrogate())
-            --n;
-        text = text.left(n) + QChar(0x2026);
-    }
-    return text;
 }
 
 QVariant ModelVysledku::headerData(int sekce, Qt::Orientation smer, int role) const

@@ -6,7 +6,8 @@
 class SadaVysledku;
 
 // The grid's view of a result set: one column per field, titled with the
-// field name; only the cells on screen are turned into text. Read-only. It
+// field name; only the cells on screen are turned into text (textBunkyMrizky).
+// Read-only. It
 // follows the set's own notices: a change of fields or a closing resets it,
 // rows stored during a long fetch are added as they are announced, so the
 // grid shows the first rows while the rest is still coming.
@@ -21,10 +22,6 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int sekce, Qt::Orientation smer, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-
-    // The text of a cell: the value text, long values cut to their first
-    // thousand characters and "…", without converting the rest.
-    QString textBunky(int radek, int sloupec) const;
 
 private:
     void predZmenou();

@@ -99,8 +99,6 @@ private:
     void Akce_SirkaPoliMinExecute();
     void Akce_SirkaPoliPodleZahlaviExecute();
     void DataSource1DataChange();
-    // Widens the record counter to its text when the designed width is too small.
-    void prizpusobPocitadlo();
     void Nastavit_SirkyPoliMin();
     void Nastavit_SirkyPodleZahlavi();
 

@@ -3,6 +3,7 @@
 #include "hlavni/hlavni.h"
 #include "import/import_okno.h"
 #include "mrizka/model_vysledku.h"
+#include "mrizka/pocitadlo.h"
 
 #include "dialogy/dialogy.h"
 
@@ -33,8 +34,7 @@ void THlavni::Akce_ImportExecute()
         return;
     }
     SQLQuery1.zavri();
-    La_Pocitadlo->setText(QStringLiteral("0 z 0"));
-    prizpusobPocitadlo();
+    ukazPocitadlo(La_Pocitadlo, 0, 0);
     Nastavit_Akce();
 
     Timport okno(*this, this);

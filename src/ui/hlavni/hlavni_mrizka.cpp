@@ -1,8 +1,9 @@
 // The result grid of the main window: the record counter, the navigator,
-// the column widths. The grid's model is in mrizka/.
+// the column widths. The grid's model and counter are in mrizka/.
 #include "hlavni/hlavni.h"
 
 #include "mrizka/model_vysledku.h"
+#include "mrizka/pocitadlo.h"
 
 #include <QLabel>
 #include <QTableView>
@@ -14,8 +15,7 @@ void THlavni::DataSource1DataChange()
         return;
     const qint64 cislo = qMax<qint64>(0, SQLQuery1.cisloZaznamu());
     const qint64 pocet = SQLQuery1.otevrena() ? SQLQuery1.pocetZaznamu() : 0;
-    La_Pocitadlo->setText(QStringLiteral("%1 z %2").arg(cislo).arg(pocet));
-    prizpusobPocitadlo();
+    ukazPocitadlo(La_Pocitadlo, cislo, pocet);
     Nastavit_Akce();
     if (SQLQuery1.otevrena() && cislo > 0) {
         const QModelIndex soucasny = DBGrid1->currentIndex();
@@ -23,24 +23,6 @@ void THlavni::DataSource1DataChange()
         if (novy != soucasny)
             DBGrid1->setCurrentIndex(novy);
         DBGrid1->scrollTo(novy);
-    }
-}
-
-void THlavni::prizpusobPocitadlo()
-{
-    // The counter keeps its designed width while its text fits; a longer
-    // text (seven digits and more) widens it, and the buttons to its right
-    // move along.
-    constexpr int kSirka = 97;
-    const int potreba = La_Pocitadlo->fontMetrics().horizontalAdvance(La_Pocitadlo->text()) + 6;
-    const int posun = qMax(kSirka, potreba) - kSirka;
-    if (La_Pocitadlo->width() == kSirka + posun)
-        return;
-    La_Pocitadlo->resize(kSirka + posun, La_Pocitadlo->height());
-    for (QWidget* w : Panel2->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const QVariant x = w->property("navrhoveX");
-        if (x.isValid())
-            w->move(x.toInt() + posun, w->y());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "aplikace/ikony.h"
 #include "mrizka/model_vysledku.h"
 #include "mrizka/mrizka.h"
+#include "mrizka/pocitadlo.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -107,9 +108,7 @@ void THlavni::vytvorRozlozeni()
     tlacitko(Panel2, "Tl_VypisRadku", Akce_VypisRadku, QRect(664, 4, 75, 30), false);
     tlacitko(Panel2, "Tl_VypisMemo", Akce_VypisMemo, QRect(744, 4, 75, 30), false);
     // The buttons right of the counter move when it widens.
-    for (QWidget* w : Panel2->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
-        if (w->x() > La_Pocitadlo->x())
-            w->setProperty("navrhoveX", w->x());
+    zapamatujRozlozeniPocitadla(La_Pocitadlo);
     data->addWidget(Panel2);
     m_model = new ModelVysledku(SQLQuery1, this);
     DBGrid1 = vytvorMrizku(TabSheet1, m_model);

@@ -5,6 +5,7 @@
 #include "aplikace/ikony.h"
 #include "import/model_importu.h"
 #include "mrizka/mrizka.h"
+#include "mrizka/pocitadlo.h"
 #include "dialogy/okno_prubehu.h"
 
 #include "import/cteni_xml.h"
@@ -77,10 +78,12 @@ Timport::Timport(THlavni& hlavni, QWidget* vlastnik) : QDialog(vlastnik), m_hlav
     Panel_stavovy_radek->setFixedHeight(24);
     La_Pocitadlo = new QLabel(Panel_stavovy_radek);
     La_Pocitadlo->setObjectName(QStringLiteral("La_Pocitadlo"));
-    La_Pocitadlo->move(8, 4);
+    La_Pocitadlo->setGeometry(8, 4, 176, qMax(13, La_Pocitadlo->fontMetrics().height()));
     La_Soubor = new QLabel(Panel_stavovy_radek);
     La_Soubor->setObjectName(QStringLiteral("La_Soubor"));
     La_Soubor->move(192, 4);
+    // The file name moves right when the counter widens.
+    zapamatujRozlozeniPocitadla(La_Pocitadlo);
     svisle->addWidget(Panel_stavovy_radek);
 
     resize(731, 457);
@@ -149,9 +152,7 @@ void Timport::DataSource1DataChange()
     }
     const QModelIndex aktualni = DBGrid1->currentIndex();
     const qint64 cislo = aktualni.isValid() ? aktualni.row() + 1 : 0;
-    La_Pocitadlo->setText(QStringLiteral("%1 z %2").arg(cislo).arg(MDataset1.pocetZaznamu()));
-    // The label grows with its text: a million records are shown whole.
-    La_Pocitadlo->adjustSize();
+    ukazPocitadlo(La_Pocitadlo, cislo, MDataset1.pocetZaznamu());
 }
 
 void Timport::Nastavit_SirkyPoli()

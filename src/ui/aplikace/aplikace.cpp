@@ -1,5 +1,6 @@
 #include "aplikace/aplikace.h"
 
+#include "dialogy/hranice_prikazu.h"
 #include "hlavni/hlavni.h"
 
 #include <QApplication>
@@ -26,6 +27,6 @@ int spustProgram(QApplication& aplikace, const QString& adresarProgramu, const Q
         return 1;
     Hlavni.show();
     if (!soubor.isEmpty())
-        Hlavni.proved([&] { Hlavni.Otevrit_Soubor(soubor); });
+        provedPrikaz([&] { Hlavni.Otevrit_Soubor(soubor); });
     return aplikace.exec();
 }

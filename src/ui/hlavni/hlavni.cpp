@@ -6,6 +6,7 @@
 
 #include "aplikace/ikony.h"
 #include "dialogy/dialogy.h"
+#include "dialogy/hranice_prikazu.h"
 #include "dialogy/okno_prubehu.h"
 #include "mrizka/model_vysledku.h"
 
@@ -123,16 +124,7 @@ void THlavni::vytvorAkce()
 
 void THlavni::pripoj(QAction* akce, void (THlavni::*obsluha)())
 {
-    connect(akce, &QAction::triggered, this, [this, obsluha] { proved([this, obsluha] { (this->*obsluha)(); }); });
-}
-
-void THlavni::proved(const std::function<void()>& obsluha)
-{
-    try {
-        obsluha();
-    } catch (...) {
-        Zprava_Chyba(textVyjimky(std::current_exception()));
-    }
+    connect(akce, &QAction::triggered, this, [this, obsluha] { provedPrikaz([this, obsluha] { (this->*obsluha)(); }); });
 }
 
 void THlavni::vytvorMenu()

@@ -7,7 +7,6 @@
 #include <QMainWindow>
 #include <QString>
 #include <array>
-#include <functional>
 #include <vector>
 
 class QAction;
@@ -39,10 +38,6 @@ public:
 
     QString adresarProgramu() const { return m_adresarProgramu; }
     StavAkci stavAkci() const { return m_stavAkci; }
-
-    // Runs a command handler; an error that escapes it goes to the general
-    // error report and the program goes on.
-    void proved(const std::function<void()>& obsluha);
 
 protected:
     void closeEvent(QCloseEvent* udalost) override;

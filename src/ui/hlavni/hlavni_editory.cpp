@@ -1,5 +1,6 @@
 #include "hlavni/hlavni.h"
 
+#include "dialogy/hranice_prikazu.h"
 #include "editor/editor_sql.h"
 
 #include "sql/vzory.h"
@@ -20,9 +21,9 @@ void THlavni::vytvorEditory()
     Nastavit_Editor(SynEdit_log, SynSQLSyn1);
     Nastavit_Editor(SynEdit_tab, SynSQLSyn1);
 
-    connect(Tl_VzorySQL, &QToolButton::clicked, this, [this] { proved([this] { Tl_VzorySQLClick(); }); });
+    connect(Tl_VzorySQL, &QToolButton::clicked, this, [this] { provedPrikaz([this] { Tl_VzorySQLClick(); }); });
     for (QAction* a : MI)
-        connect(a, &QAction::triggered, this, [this, a] { proved([this, a] { MI1Click(a); }); });
+        connect(a, &QAction::triggered, this, [this, a] { provedPrikaz([this, a] { MI1Click(a); }); });
 }
 
 void THlavni::Nastavit_Zvyrazneni()

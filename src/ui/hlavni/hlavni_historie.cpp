@@ -1,6 +1,7 @@
 #include "hlavni/hlavni.h"
 
 #include "dialogy/dialogy.h"
+#include "dialogy/hranice_prikazu.h"
 #include "dialogy/historie_ovladace.h"
 #include "dialogy/usporadat_historii.h"
 
@@ -25,7 +26,7 @@ void THlavni::vytvorHistorii()
     pripoj(Akce_usporadat_historii, &THlavni::Akce_usporadat_historiiExecute);
     for (QAction* polozka : Menu_Hist) {
         connect(polozka, &QAction::triggered, this, [this, polozka] {
-            proved([this, polozka] { Menu_Hist1Click(polozka->data().toInt()); });
+            provedPrikaz([this, polozka] { Menu_Hist1Click(polozka->data().toInt()); });
         });
     }
 }

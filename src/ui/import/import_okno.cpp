@@ -1,6 +1,7 @@
 #include "import/import_okno.h"
 
 #include "dialogy/dialogy.h"
+#include "dialogy/hranice_prikazu.h"
 #include "hlavni/hlavni.h"
 #include "aplikace/ikony.h"
 #include "import/model_importu.h"
@@ -21,6 +22,11 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+// The records loaded are what takes the memory.
+const QString kNedostatekPameti = QStringLiteral("Nedostatek paměti pro načtené záznamy.");
+} // namespace
 
 Timport::Timport(THlavni& hlavni, QWidget* vlastnik) : QDialog(vlastnik), m_hlavni(hlavni)
 {
@@ -89,8 +95,10 @@ Timport::Timport(THlavni& hlavni, QWidget* vlastnik) : QDialog(vlastnik), m_hlav
     resize(731, 457);
     move(372, 303);
 
-    connect(Tl_OtevritSoubor, &QPushButton::clicked, this, [this] { proved([this] { Tl_OtevritSouborClick(); }); });
-    connect(Tl_Import, &QPushButton::clicked, this, [this] { proved([this] { Tl_ImportClick(); }); });
+    connect(Tl_OtevritSoubor, &QPushButton::clicked, this,
+            [this] { provedPrikaz([this] { Tl_OtevritSouborClick(); }, kNedostatekPameti); });
+    connect(Tl_Import, &QPushButton::clicked, this,
+            [this] { provedPrikaz([this] { Tl_ImportClick(); }, kNedostatekPameti); });
     connect(Nav_Prvni, &QToolButton::clicked, this, [this] { presunNa(0); });
     connect(Nav_Predchozi, &QToolButton::clicked, this,
             [this] { presunNa(qMax(0, DBGrid1->currentIndex().row() - 1)); });
@@ -119,19 +127,6 @@ void Timport::FormCreate()
     Nav_Predchozi->setToolTip(QStringLiteral("Předchozí záznam"));
     Nav_Dalsi->setToolTip(QStringLiteral("Následující záznam"));
     Nav_Posledni->setToolTip(QStringLiteral("Poslední záznam"));
-}
-
-void Timport::proved(const std::function<void()>& obsluha)
-{
-    try {
-        obsluha();
-    } catch (const Chyba& e) {
-        Zprava_Chyba(e.zprava());
-    } catch (const std::bad_alloc&) {
-        Zprava_Chyba(QStringLiteral("Nedostatek paměti pro načtené záznamy."));
-    } catch (const std::exception& e) {
-        Zprava_Chyba(QString::fromUtf8(e.what()));
-    }
 }
 
 void Timport::presunNa(int radek)

@@ -3,7 +3,6 @@
 #include "import/tabulka_importu.h"
 
 #include <QDialog>
-#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -52,8 +51,6 @@ private:
     void DataSource1DataChange();
     void Nastavit_SirkyPoli();
     void presunNa(int radek);
-    // Runs a handler; an error goes to the general error report.
-    void proved(const std::function<void()>& obsluha);
 
     THlavni& m_hlavni;
     TabulkaImportu MDataset1;

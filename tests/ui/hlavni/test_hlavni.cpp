@@ -1,4 +1,5 @@
 #include "aplikace/aplikace.h"
+#include "dialogy/hranice_prikazu.h"
 #include "hlavni/hlavni.h"
 #include "skriptovane_dialogy.h"
 
@@ -183,8 +184,8 @@ private slots:
     void chybaPrikazuJdeDoHlaseni()
     {
         bool pokracovalo = false;
-        okno->proved([] { throw Chyba(QStringLiteral("SQLite3Connection1 : file is not a database")); });
-        okno->proved([&] { pokracovalo = true; });
+        provedPrikaz([] { throw Chyba(QStringLiteral("SQLite3Connection1 : file is not a database")); });
+        provedPrikaz([&] { pokracovalo = true; });
         QVERIFY(pokracovalo);
         QCOMPARE(d->zaznamy.size(), 1);
         QCOMPARE(d->zaznamy[0].text, QStringLiteral("SQLite3Connection1 : file is not a database"));

@@ -7,7 +7,6 @@
 #include <QMainWindow>
 #include <QString>
 #include <array>
-#include <vector>
 
 class QAction;
 class QComboBox;
@@ -173,8 +172,6 @@ public:
     void vytvorImport();
     // "Import XML": the import window for the tables of CB_Tabulky.
     void Akce_ImportExecute();
-    // The column definitions of a table, for the import window.
-    std::vector<SadaVysledku::Pole> Struktura_Tabulky(const QString& tabulka);
 
 private:
     // ---- Dataset information and dumps (hlavni_vypisy.cpp) -----------------

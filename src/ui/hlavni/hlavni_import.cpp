@@ -7,8 +7,6 @@
 
 #include "dialogy/dialogy.h"
 
-#include "import/zapis_importu.h"
-
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -37,15 +35,9 @@ void THlavni::Akce_ImportExecute()
     ukazPocitadlo(La_Pocitadlo, 0, 0);
     Nastavit_Akce();
 
-    Timport okno(*this, this);
+    Timport okno(SQLite3Connection1, Akce_Import->text(), this);
     okno.CB_Tabulky->clear();
     okno.CB_Tabulky->addItems(tabulky);
     okno.CB_Tabulky->setCurrentIndex(-1);
     okno.exec();
-}
-
-std::vector<SadaVysledku::Pole> THlavni::Struktura_Tabulky(const QString& tabulka)
-{
-    SQLQuery1.zavri();
-    return ::Struktura_Tabulky(SQLite3Connection1, tabulka);
 }

@@ -2,13 +2,13 @@
 
 #include "dialogy/dialogy.h"
 #include "dialogy/hranice_prikazu.h"
-#include "hlavni/hlavni.h"
 #include "aplikace/ikony.h"
 #include "import/model_importu.h"
 #include "mrizka/mrizka.h"
 #include "mrizka/pocitadlo.h"
 #include "dialogy/okno_prubehu.h"
 
+#include "data/struktura_tabulky.h"
 #include "import/cteni_xml.h"
 #include "import/zapis_importu.h"
 
@@ -28,7 +28,8 @@ namespace {
 const QString kNedostatekPameti = QStringLiteral("Nedostatek paměti pro načtené záznamy.");
 } // namespace
 
-Timport::Timport(THlavni& hlavni, QWidget* vlastnik) : QDialog(vlastnik), m_hlavni(hlavni)
+Timport::Timport(Spojeni& spojeni, const QString& titulek, QWidget* vlastnik)
+    : QDialog(vlastnik), m_spojeni(spojeni), m_titulek(titulek)
 {
     setObjectName(QStringLiteral("import"));
     setSizeGripEnabled(true);
@@ -120,7 +121,7 @@ Timport::~Timport()
 
 void Timport::FormCreate()
 {
-    setWindowTitle(m_hlavni.Akce_Import->text());
+    setWindowTitle(m_titulek);
     La_Pocitadlo->clear();
     La_Soubor->clear();
     Nav_Prvni->setToolTip(QStringLiteral("První záznam"));
@@ -184,7 +185,7 @@ void Timport::Pripravit_Strukturu(const QString& tabulka)
     m_model->zacniZmenu();
     try {
         MDataset1.zavri();
-        MDataset1.priprav(m_hlavni.Struktura_Tabulky(tabulka));
+        MDataset1.priprav(Struktura_Tabulky(m_spojeni, tabulka));
     } catch (...) {
         m_model->dokonciZmenu();
         throw;
@@ -230,7 +231,7 @@ void Timport::Tl_ImportClick()
     {
         OknoPrubehu prubeh(this, QStringLiteral("Import XML"), QStringLiteral("Prubeh_Importu"),
                            QStringLiteral("Zapsáno %1 z %2 záznamů"), QStringLiteral("Zapsáno %1 záznamů"));
-        hotovo = importujZaznamy(m_hlavni.spojeni(), tabulka, MDataset1, prubeh.prubeh());
+        hotovo = importujZaznamy(m_spojeni, tabulka, MDataset1, prubeh.prubeh());
     }
     if (hotovo)
         Zprava_Info(QStringLiteral("Import je dokončen."));

@@ -10,17 +10,18 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 class ModelImportu;
-class THlavni;
+class Spojeni;
 
 // The import window: the target table, the loaded records in an editable
 // grid, and the import of those records into the table. Every component
-// carries its design name as objectName. Borrows the main window's
-// connection; the reading and the writing are in core (import/).
+// carries its design name as objectName. It works on the connection it is
+// given (the main window's) and is titled with the caption it is given; the
+// reading and the writing are in core (import/).
 class Timport : public QDialog {
     Q_OBJECT
 
 public:
-    explicit Timport(THlavni& hlavni, QWidget* vlastnik = nullptr);
+    Timport(Spojeni& spojeni, const QString& titulek, QWidget* vlastnik = nullptr);
     ~Timport() override;
 
     // Handlers (public for tests).
@@ -52,7 +53,8 @@ private:
     void Nastavit_SirkyPoli();
     void presunNa(int radek);
 
-    THlavni& m_hlavni;
+    Spojeni& m_spojeni;
+    QString m_titulek;
     TabulkaImportu MDataset1;
     ModelImportu* m_model = nullptr;
 };

@@ -109,20 +109,33 @@ QStringList filtryQt(const QString& filtr)
     return vysledek;
 }
 
+namespace {
+
+// The file dialog of either kind once its mode is set: the filters with the
+// one of indexFiltru (from 1) chosen, the file name proposed; shown modally.
+// The first file chosen, or nothing.
+std::optional<QString> vyberSoubor(QFileDialog& dialog, const QString& filtr, int indexFiltru,
+                                   const QString& soubor)
+{
+    const QStringList filtry = filtryQt(filtr);
+    dialog.setNameFilters(filtry);
+    if (indexFiltru >= 1 && indexFiltru <= filtry.size())
+        dialog.selectNameFilter(filtry.at(indexFiltru - 1));
+    if (!soubor.isEmpty())
+        dialog.selectFile(soubor);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
 std::optional<QString> QtDialogy::otevritSoubor(const ParametryOtevreni& p)
 {
     QFileDialog dialog(vlastnik(), p.titulek, p.adresar);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    const QStringList filtry = filtryQt(p.filtr);
-    dialog.setNameFilters(filtry);
-    if (p.indexFiltru >= 1 && p.indexFiltru <= filtry.size())
-        dialog.selectNameFilter(filtry.at(p.indexFiltru - 1));
-    if (!p.soubor.isEmpty())
-        dialog.selectFile(p.soubor);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return vyberSoubor(dialog, p.filtr, p.indexFiltru, p.soubor);
 }
 
 std::optional<VysledekUlozeni> QtDialogy::ulozitSoubor(const ParametryUlozeni& p)
@@ -132,17 +145,12 @@ std::optional<VysledekUlozeni> QtDialogy::ulozitSoubor(const ParametryUlozeni& p
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !p.dotazNaPrepsani);
     dialog.setDefaultSuffix(p.vychoziPripona);
-    const QStringList filtry = filtryQt(p.filtr);
-    dialog.setNameFilters(filtry);
-    if (p.indexFiltru >= 1 && p.indexFiltru <= filtry.size())
-        dialog.selectNameFilter(filtry.at(p.indexFiltru - 1));
-    if (!p.soubor.isEmpty())
-        dialog.selectFile(p.soubor);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::optional<QString> soubor = vyberSoubor(dialog, p.filtr, p.indexFiltru, p.soubor);
+    if (!soubor)
         return std::nullopt;
     VysledekUlozeni v;
-    v.soubor = dialog.selectedFiles().constFirst();
-    v.indexFiltru = int(filtry.indexOf(dialog.selectedNameFilter())) + 1;
+    v.soubor = *soubor;
+    v.indexFiltru = int(filtryQt(p.filtr).indexOf(dialog.selectedNameFilter())) + 1;
     if (v.indexFiltru < 1)
         v.indexFiltru = 1;
     return v;

@@ -1,8 +1,8 @@
 #include "hlavni/hlavni.h"
 
 #include "dialogy/dialogy.h"
-#include "dialogy/hranice_prikazu.h"
 #include "dialogy/historie_ovladace.h"
+#include "dialogy/hranice_prikazu.h"
 #include "dialogy/usporadat_historii.h"
 
 #include "app/umisteni_nastaveni.h"

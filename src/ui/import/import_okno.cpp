@@ -1,12 +1,12 @@
 #include "import/import_okno.h"
 
+#include "aplikace/ikony.h"
 #include "dialogy/dialogy.h"
 #include "dialogy/hranice_prikazu.h"
-#include "aplikace/ikony.h"
+#include "dialogy/okno_prubehu.h"
 #include "import/model_importu.h"
 #include "mrizka/mrizka.h"
 #include "mrizka/pocitadlo.h"
-#include "dialogy/okno_prubehu.h"
 
 #include "data/struktura_tabulky.h"
 #include "import/cteni_xml.h"

@@ -15,8 +15,8 @@ packages=(
 )
 if [ "${1:-}" = "--package" ]; then
   # dpkg-shlibdeps (dpkg-dev) and file find the package's dependencies;
-  # desktop-file-validate checks the desktop entry.
-  packages+=(dpkg-dev file desktop-file-utils)
+  # desktop-file-validate checks the desktop entry, lintian the package.
+  packages+=(dpkg-dev file desktop-file-utils lintian)
 elif [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
 fi

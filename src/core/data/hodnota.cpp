@@ -1,7 +1,6 @@
 #include "data/hodnota.h"
 
 #include "data/mistni_formaty_vnitrni.h"
-#include "export/cisla.h"
 
 #include <algorithm>
 #include <charconv>
@@ -42,15 +41,45 @@ void pridejRealne(Pripis& cil, const Data& d, double hodnota)
         cil.append(hodnota > 0 ? "+Inf" : "-Inf");
         return;
     }
-    char buf[64];
-    const char* konec = std::to_chars(buf, buf + sizeof buf, hodnota, std::chars_format::general, 15).ptr;
-    const char* e = std::find(static_cast<const char*>(buf), konec, 'e');
-    pridejSCarkou(cil, d, buf, e);
-    if (e == konec)
-        return;
-    // "1e+20" -> "1E20", "1.5e-07" -> "1,5E-7"
-    char exponent[16];
-    cil.append(exponent, zapisExponent(exponent, e, konec) - exponent);
+    // The shortest digits that read back as the same double ("-1.2345e+17",
+    // "5e-324"): what 15 digits carry exactly keeps its 15-digit text, the
+    // rest gets the 16 or 17 digits it needs.
+    char buf[40];
+    const char* const konec = std::to_chars(buf, buf + sizeof buf, hodnota, std::chars_format::scientific).ptr;
+    const char* p = buf;
+    if (*p == '-')
+        cil.append(*p++);
+    const char* const e = std::find(p, konec, 'e');
+    char cifry[24];
+    int n = 0;
+    for (; p < e; ++p)
+        if (*p != '.')
+            cifry[n++] = *p;
+    int mocnina = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), konec, mocnina);
+    // Laid out as "%.15g" lays out: the exponent form from 1E15 and below
+    // 1E-4, "1E20", "1,5E-7".
+    if (mocnina < -4 || mocnina >= 15) {
+        cil.append(cifry[0]);
+        if (n > 1) {
+            cil.append(d.desetinnaCarka);
+            cil.append(cifry + 1, n - 1);
+        }
+        char exponent[8] = {'E'};
+        cil.append(exponent, std::to_chars(exponent + 1, exponent + sizeof exponent, mocnina).ptr - exponent);
+    } else if (mocnina < 0) {
+        cil.append('0');
+        cil.append(d.desetinnaCarka);
+        cil.append("0000", -mocnina - 1);
+        cil.append(cifry, n);
+    } else if (n <= mocnina + 1) {
+        cil.append(cifry, n);
+        cil.append("00000000000000", mocnina + 1 - n);
+    } else {
+        cil.append(cifry, mocnina + 1);
+        cil.append(d.desetinnaCarka);
+        cil.append(cifry + mocnina + 1, n - mocnina - 1);
+    }
 }
 
 void pridejDesetinne(Pripis& cil, const Data& d, double hodnota)

@@ -13,9 +13,11 @@
 // settings. NULL gives an empty text.
 //   integers (stored as integers)   decimal digits, "-" when negative
 //   ftFloat, ftCurrency (stored as REAL)
-//                                   at most 15 significant digits, the regional
-//                                   decimal separator, "1E20" / "1,5E-7" for very
-//                                   large and very small magnitudes
+//                                   the shortest digits that read back as the
+//                                   same double (15 when 15 suffice, else 16 or
+//                                   17), the regional decimal separator, "1E20" /
+//                                   "1,5E-7" for very large and very small
+//                                   magnitudes
 //   ftBCD, ftFMTBcd (stored as REAL) the plain decimal number, regional separator
 //   ftBoolean (stored 0 or 1)       "False" or "True"
 //   ftDate, ftTime, ftDateTime      read from SQLite's ISO 8601 texts, written in
@@ -44,6 +46,7 @@ void pridejTextHodnoty(QByteArray& cil, const SadaVysledku& sada, qint64 radek, 
 QByteArrayView textHodnotyUtf8(const SadaVysledku& sada, qint64 radek, int sloupec,
                                const MistniFormaty& formaty, QByteArray& pomocny);
 
-// A double as at most 15 significant digits, trailing zeros dropped, the
-// exponent form "1E20" / "1,5E-7" for very large and very small magnitudes.
+// A double as the shortest digits that read back as the same value (15 when
+// 15 suffice, else 16 or 17), trailing zeros dropped, the exponent form
+// "1E20" / "1,5E-7" from 1E15 up and below 1E-4.
 QString textRealneho(double hodnota, const QLocale& mistni);

@@ -211,7 +211,8 @@ bool prectiMistniCislo(QByteArrayView text, const MistniFormaty& formaty, bool& 
         return false;
     if (!desetinna && !exponent) {
         const auto [kde, chyba] = std::from_chars(buf, w, cele);
-        if (chyba == std::errc() && kde == w) {
+        // "-0" is the text of a double's negative zero; an integer has none.
+        if (chyba == std::errc() && kde == w && !(cele == 0 && zaporne)) {
             jeCele = true;
             return true;
         }

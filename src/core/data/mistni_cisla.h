@@ -34,6 +34,6 @@ private:
 // of the integer part; "." also stands for the decimal separator where the
 // regional settings use neither "." for it nor for grouping; "+Inf", "-Inf".
 // A number without decimals and exponent that fits 64 bits is an integer
-// (jeCele), any other a double.
+// (jeCele), any other a double ("-0" too: the negative zero of a double).
 bool prectiMistniCislo(QByteArrayView text, const MistniFormaty& formaty, bool& jeCele, qint64& cele,
                        double& realne);

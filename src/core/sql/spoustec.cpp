@@ -1,6 +1,7 @@
 #include "sql/spoustec.h"
 
 #include "sqlite/transakce.h"
+#include "sql/konec_prikazu.h"
 #include "text/textove_funkce.h"
 
 #include <QElapsedTimer>
@@ -15,20 +16,6 @@ QString prvniRadek(const QString& prikaz)
     const QString t = orizni(prikaz);
     const qsizetype konec = t.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
     return konec < 0 ? t : t.left(konec);
-}
-
-// The end of the statement that starts at od: just behind the first ";" at
-// which SQLite calls the text a complete statement, or the end of the text.
-const char* konecPrikazu(const char* od, const char* konec)
-{
-    const SqliteApi& api = sqlite::api();
-    for (const char* p = od; p < konec; ++p) {
-        if (*p != ';')
-            continue;
-        if (api.sqlite3_complete(QByteArray(od, p + 1 - od).constData()))
-            return p + 1;
-    }
-    return konec;
 }
 
 // Nothing but blanks and empty statements.
@@ -128,8 +115,11 @@ void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const Prubeh
             const char* pocatekPrikazu = zbytek;
             sqlite3_stmt* stmt = nullptr;
             QString chyba;
-            if (api.sqlite3_prepare_v2(h, zbytek, int(konec - zbytek), &stmt, &zbytek) != SQLITE_OK)
+            bool pripraven = true;
+            if (api.sqlite3_prepare_v2(h, zbytek, int(konec - zbytek), &stmt, &zbytek) != SQLITE_OK) {
                 chyba = Spojeni::textChyby(QString::fromUtf8(api.sqlite3_errmsg(h)));
+                pripraven = false;
+            }
             Prikaz prikaz(h, stmt);
             if (chyba.isEmpty() && !stmt) {
                 if (zbytek <= pocatekPrikazu)
@@ -153,9 +143,10 @@ void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const Prubeh
             hlidani.vyhodOdlozene();
             if (!chyba.isEmpty()) {
                 prikaz.zrus();
-                // Where the failing statement ends: SQLite stops reading a
-                // statement it cannot parse at the bad token.
-                const char* konecTohoto = konecPrikazu(pocatekPrikazu, konec);
+                // Where the failing statement ends: SQLite's tail says it
+                // for a prepared statement; one that SQLite cannot parse it
+                // leaves at the bad token, and the text is read once more.
+                const char* konecTohoto = pripraven ? zbytek : konecPrikazu(pocatekPrikazu, konec);
                 if (cislo > 1 || !jenOddelovace(konecTohoto, konec))
                     chyba += QStringLiteral("\r\nChybný příkaz č. %1: %2")
                                  .arg(cislo)

@@ -58,16 +58,30 @@ private slots:
         QTest::newRow("letters in an INTEGER column") << "INTEGER" << "'abc'" << "abc" << "abc";
         QTest::newRow("REAL in an INTEGER column") << "INTEGER" << "1.5" << "1,5" << "1.5";
         QTest::newRow("blob in an INTEGER column") << "INTEGER" << "x'0a'" << "0A" << "0A";
-        // Floating point: 15 significant digits, regional separator
+        // Floating point: the shortest digits that read back as the same
+        // double, regional separator
         QTest::newRow("1.5") << "REAL" << "1.5" << "1,5" << "1.5";
         QTest::newRow("-0.25") << "DOUBLE" << "-0.25" << "-0,25" << "-0.25";
         QTest::newRow("integral REAL") << "REAL" << "3" << "3" << "3";
-        QTest::newRow("15 digits") << "REAL" << "0.1 + 0.2" << "0,3" << "0.3";
+        QTest::newRow("17 digits") << "REAL" << "0.1 + 0.2" << "0,30000000000000004" << "0.30000000000000004";
+        QTest::newRow("16 digits") << "REAL" << "2.141317405481035" << "2,141317405481035" << "2.141317405481035";
+        QTest::newRow("15 digits") << "REAL" << "0.3" << "0,3" << "0.3";
+        QTest::newRow("17 digits below 1E15") << "REAL" << "123456789012345.67" << "123456789012345,67"
+                                              << "123456789012345.67";
+        QTest::newRow("17 digits from 1E-4") << "REAL" << "0.00012345678901234567" << "0,00012345678901234567"
+                                             << "0.00012345678901234567";
+        QTest::newRow("17 digits below 1E-4") << "REAL" << "0.000012345678901234568" << "1,2345678901234568E-5"
+                                              << "1.2345678901234568E-5";
         QTest::newRow("15 nines") << "REAL" << "999999999999999.0" << "999999999999999" << "999999999999999";
         QTest::newRow("1E15") << "REAL" << "1e15" << "1E15" << "1E15";
         QTest::newRow("1E20") << "FLOAT" << "1e20" << "1E20" << "1E20";
-        QTest::newRow("rounded with exponent") << "REAL" << "123456789012345678.0" << "1,23456789012346E17"
-                                               << "1.23456789012346E17";
+        QTest::newRow("17 digits with exponent") << "REAL" << "123456789012345678.0" << "1,2345678901234568E17"
+                                                 << "1.2345678901234568E17";
+        QTest::newRow("largest double") << "REAL" << "1.7976931348623157e308" << "1,7976931348623157E308"
+                                        << "1.7976931348623157E308";
+        QTest::newRow("smallest normal double") << "REAL" << "2.2250738585072014e-308" << "2,2250738585072014E-308"
+                                                << "2.2250738585072014E-308";
+        QTest::newRow("smallest subnormal double") << "REAL" << "4.9406564584124654e-324" << "5E-324" << "5E-324";
         QTest::newRow("0.0001") << "REAL" << "0.0001" << "0,0001" << "0.0001";
         QTest::newRow("1E-5") << "REAL" << "0.00001" << "1E-5" << "1E-5";
         QTest::newRow("-1.5E-7") << "REAL" << "-1.5e-7" << "-1,5E-7" << "-1.5E-7";

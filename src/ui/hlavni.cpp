@@ -69,6 +69,7 @@ THlavni::THlavni(const QString& adresarProgramu, QWidget* rodic)
     vytvorImport();
     vytvorVypisy();
     vytvorSchranku();
+    vytvorZalohu();
 }
 
 THlavni::~THlavni()
@@ -394,6 +395,8 @@ void THlavni::Nastavit_Akce()
     Akce_VypisTabulek->setEnabled(s.vypisTabulek);
     Akce_SpustitSQL->setEnabled(s.spustitSQL);
     Akce_Import->setEnabled(s.import);
+    Akce_ZalohaSQL->setEnabled(s.zaloha);
+    Akce_SpustitSkript->setEnabled(s.skript);
     CB_Tabulky->setEnabled(s.ovladace);
     for (QsciScintilla* e : SynEdit)
         e->setEnabled(s.ovladace);

@@ -195,6 +195,18 @@ private:
     int vybranySloupec() const;
 
 private:
+    // ---- Database backup and script files (hlavni_zaloha.cpp) --------------
+    // Makes and connects the two commands; called once by the constructor.
+    void vytvorZalohu();
+    // "Záloha databáze do SQL…": the whole database as an SQL script.
+    void Akce_ZalohaSQLExecute();
+    // "Spustit skript ze souboru…": a script file run in one transaction.
+    void Akce_SpustitSkriptExecute();
+
+public:
+    QAction *Akce_ZalohaSQL = nullptr, *Akce_SpustitSkript = nullptr;
+
+private:
     // ---- Copy from the result grid (hlavni_schranka.cpp) -------------------
     // Ctrl+C and the grid's pop-up menu; called once by the constructor.
     void vytvorSchranku();

@@ -62,6 +62,11 @@ bool OknoPrubehu::hlasText(const QString& text)
     return ukaz(text, 0, -1);
 }
 
+bool OknoPrubehu::hlasText(const QString& text, qint64 hotovo, qint64 celkem)
+{
+    return ukaz(text, hotovo, celkem);
+}
+
 void OknoPrubehu::zrus()
 {
     m_dialog->cancel();

@@ -32,6 +32,8 @@ public:
     // The same with a text of the caller's (the elapsed time follows it) and
     // a busy bar.
     bool hlasText(const QString& text);
+    // The caller's text with a bar of hotovo of celkem (celkem < 0: a busy bar).
+    bool hlasText(const QString& text, qint64 hotovo, qint64 celkem);
     bool zruseno() const;
     // Stops the work as "Storno" does (closing the main window asks for it).
     void zrus();

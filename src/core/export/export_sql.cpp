@@ -70,6 +70,30 @@ void presnyVyraz(ZapisovacBajtu& w, double v)
     w.pridej(')');
 }
 
+// A REAL as a literal (or an exact expression) that SQLite reads back as the
+// same double. SQLite never hands out a NaN (it stores and reads one as
+// NULL), so a NaN can only be "null".
+void zapisRealne(ZapisovacBajtu& w, double v, KontrolaRealnych& kontrola)
+{
+    if (std::isnan(v)) {
+        w.pridej("null");
+    } else if (std::isinf(v)) {
+        w.pridej(v > 0 ? "9e999" : "-9e999"); // SQLite reads these as infinity
+    } else {
+        char* p = w.misto(kMistoCisla + 2);
+        char* konec = zapisRealneC(p, v);
+        // "3" would come back as an integer.
+        if (std::find_if(p, konec, [](char z) { return z == '.' || z == 'E'; }) == konec) {
+            *konec++ = '.';
+            *konec++ = '0';
+        }
+        if (kontrola.cteSePresne(p, konec - p, v))
+            w.posun(konec - p);
+        else
+            presnyVyraz(w, v);
+    }
+}
+
 void hodnotaSql(ZapisovacBajtu& w, const SadaVysledku& sada, qint64 radek, int sloupec, TypPole typ,
                 KontrolaRealnych& kontrola)
 {
@@ -94,27 +118,8 @@ void hodnotaSql(ZapisovacBajtu& w, const SadaVysledku& sada, qint64 radek, int s
         return;
     }
     case SQLITE_FLOAT:
-        {
-            const double v = sada.realne(radek, sloupec);
-            if (std::isnan(v)) {
-                w.pridej("null");
-            } else if (std::isinf(v)) {
-                w.pridej(v > 0 ? "9e999" : "-9e999"); // SQLite reads these as infinity
-            } else {
-                char* p = w.misto(kMistoCisla + 2);
-                char* konec = zapisRealneC(p, v);
-                // "3" would come back as an integer.
-                if (std::find_if(p, konec, [](char z) { return z == '.' || z == 'E'; }) == konec) {
-                    *konec++ = '.';
-                    *konec++ = '0';
-                }
-                if (kontrola.cteSePresne(p, konec - p, v))
-                    w.posun(konec - p);
-                else
-                    presnyVyraz(w, v);
-            }
-            return;
-        }
+        zapisRealne(w, sada.realne(radek, sloupec), kontrola);
+        return;
     default:
         break;
     }
@@ -277,4 +282,40 @@ bool Export_SQL(SadaVysledku& sada, const QString& soubor, const PrubehExportu& 
     w.pridej("\r\nCOMMIT TRANSACTION;\r\n");
     cil.potvrd();
     return true;
+}
+
+// ------------------------------------------------ values read from a statement
+
+struct HodnotySql::Kontrola : KontrolaRealnych {};
+
+HodnotySql::HodnotySql() : m_kontrola(std::make_unique<Kontrola>()) {}
+
+HodnotySql::~HodnotySql() = default;
+
+void HodnotySql::zapis(ZapisovacBajtu& w, sqlite3_stmt* prikaz, int i)
+{
+    const SqliteApi& api = sqlite::api();
+    switch (api.sqlite3_column_type(prikaz, i)) {
+    case SQLITE_NULL:
+        w.pridej("NULL");
+        return;
+    case SQLITE_INTEGER: {
+        char* p = w.misto(kMistoCisla);
+        w.posun(zapisCeleC(p, api.sqlite3_column_int64(prikaz, i)) - p);
+        return;
+    }
+    case SQLITE_FLOAT:
+        zapisRealne(w, api.sqlite3_column_double(prikaz, i), *m_kontrola);
+        return;
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(api.sqlite3_column_blob(prikaz, i));
+        sqlBlob(w, QByteArrayView(data, api.sqlite3_column_bytes(prikaz, i)));
+        return;
+    }
+    default: {
+        const auto* data = reinterpret_cast<const char*>(api.sqlite3_column_text(prikaz, i));
+        sqlRetezec(w, QByteArrayView(data, api.sqlite3_column_bytes(prikaz, i)));
+        return;
+    }
+    }
 }

@@ -424,6 +424,351 @@ private slots:
         if (fts)
             QCOMPARE(odpoved, QStringLiteral("1,100"));
     }
+
+    // ---------------------------------------------------- the dump itself
+
+    // The bytes of a small backup, written by hand: the settings, each table
+    // with its rows in rowid or key order (not in the order of their
+    // inserts), literals without raw line breaks, then the index and the
+    // view.
+    void zalohaPrikladu()
+    {
+        const QString zdroj = novy(QStringLiteral(".sqlite"));
+        {
+            Spojeni db;
+            db.otevri(zdroj);
+            db.proved(QString::fromUtf8(
+                "PRAGMA user_version = 3;"
+                "CREATE TABLE osoby (id INTEGER PRIMARY KEY, jmeno TEXT, vaha REAL, foto BLOB);"
+                "INSERT INTO osoby VALUES (2, 'první' || char(13, 10) || 'druhý', NULL, NULL), (1, 'Jan ''Honza''', 72.5, X'00FF');"
+                "CREATE TABLE znacky (k TEXT PRIMARY KEY, v) WITHOUT ROWID;"
+                "INSERT INTO znacky VALUES ('b', 2), ('a', 1);"
+                "CREATE TABLE poznamky (text); INSERT INTO poznamky (rowid, text) VALUES (9, 'devět'), (5, 'pět');"
+                "CREATE INDEX osoby_jmeno ON osoby (jmeno);"
+                "CREATE VIEW lehci AS SELECT * FROM osoby WHERE vaha < 80;"));
+        }
+        const QString skript = zaloha(zdroj);
+        QCOMPARE(precti(skript), precti(QStringLiteral(TABULOMAT_GOLDEN "/zaloha_priklad.sql")));
+    }
+
+    // Progress: first with the total unknown while the rows are counted, then
+    // every record of all tables counted; a cancel leaves an existing file as
+    // it was and nothing else in its folder.
+    void zalohaPrubehAZruseni()
+    {
+        const QString zdroj = novy(QStringLiteral(".sqlite"));
+        {
+            Spojeni db;
+            db.otevri(zdroj);
+            db.proved(QStringLiteral(
+                "CREATE TABLE a (x); CREATE TABLE b (y PRIMARY KEY) WITHOUT ROWID;"
+                "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 300) INSERT INTO a SELECT i FROM c;"
+                "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 200) INSERT INTO b SELECT i FROM c;"));
+        }
+        QList<QPair<qint64, qint64>> hlaseni;
+        PrubehExportu prubeh;
+        prubeh.intervalMs = 0;
+        prubeh.hlaseni = [&](qint64 hotovo, qint64 celkem) {
+            hlaseni.append({hotovo, celkem});
+            return true;
+        };
+        const QString cil = cesta(QStringLiteral("prubeh/zaloha.sql"));
+        QVERIFY(QDir().mkpath(QFileInfo(cil).path()));
+        Spojeni db;
+        db.otevri(zdroj);
+        QVERIFY(Zaloha_SQL(db, cil, prubeh));
+        QVERIFY(hlaseni.size() >= 3);
+        QCOMPARE(hlaseni.at(0), (QPair<qint64, qint64>(0, -1)));
+        QCOMPARE(hlaseni.at(1), (QPair<qint64, qint64>(0, 500)));
+        QCOMPARE(hlaseni.constLast(), (QPair<qint64, qint64>(500, 500)));
+        const QByteArray novy_ = precti(cil);
+
+        const QByteArray stary("starý obsah\r\n");
+        QVERIFY(zapis(cil, stary));
+        prubeh.hlaseni = [](qint64 hotovo, qint64 celkem) { return celkem < 0 || hotovo < 250; };
+        QVERIFY(!Zaloha_SQL(db, cil, prubeh));
+        QCOMPARE(precti(cil), stary);
+        QCOMPARE(QDir(QFileInfo(cil).path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("zaloha.sql")});
+        QVERIFY(!db.transakceAktivni());
+        // Uncancelled, the same file as before.
+        prubeh.hlaseni = {};
+        QVERIFY(Zaloha_SQL(db, cil, prubeh));
+        QCOMPARE(precti(cil), novy_);
+    }
+
+    // Inside a transaction the connection has open, the backup holds what the
+    // connection sees, and the transaction stays open.
+    void zalohaVTransakci()
+    {
+        const QString zdroj = novy(QStringLiteral(".sqlite"));
+        Spojeni db;
+        db.otevri(zdroj);
+        db.proved(QStringLiteral("CREATE TABLE t (x); INSERT INTO t VALUES (1); BEGIN; INSERT INTO t VALUES (2);"));
+        const QString skript = novy(QStringLiteral(".sql"));
+        QVERIFY(Zaloha_SQL(db, skript));
+        QVERIFY(db.transakceAktivni());
+        QVERIFY(precti(skript).contains("(1,1),\r\n(2,2);"));
+        db.vratZpet();
+    }
+
+    // ------------------------------------------------ the statement reader
+
+    void ctecka_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QList<QByteArray>>("prikazy");
+        using L = QList<QByteArray>;
+        QTest::newRow("two statements") << QByteArray("SELECT 1;SELECT 2;") << L{"SELECT 1;", "SELECT 2;"};
+        QTest::newRow("no final semicolon") << QByteArray("SELECT 1;\nSELECT 2") << L{"SELECT 1;", "\nSELECT 2"};
+        QTest::newRow("semicolons in literals and names")
+            << QByteArray("INSERT INTO t VALUES ('a;b', \"c;d\", `e;f`, [g;h]);x;")
+            << L{"INSERT INTO t VALUES ('a;b', \"c;d\", `e;f`, [g;h]);", "x;"};
+        QTest::newRow("doubled quotes") << QByteArray("SELECT 'it''s;', \"a\"\";\";SELECT 2;")
+                                        << L{"SELECT 'it''s;', \"a\"\";\";", "SELECT 2;"};
+        QTest::newRow("comments") << QByteArray("SELECT 1 -- a;b\n;/* c;d */SELECT 2;")
+                                  << L{"SELECT 1 -- a;b\n;", "/* c;d */SELECT 2;"};
+        QTest::newRow("a trigger's body")
+            << QByteArray("CREATE TRIGGER t AFTER INSERT ON x BEGIN INSERT INTO y VALUES (1); DELETE FROM z; END;SELECT 3;")
+            << L{"CREATE TRIGGER t AFTER INSERT ON x BEGIN INSERT INTO y VALUES (1); DELETE FROM z; END;", "SELECT 3;"};
+        QTest::newRow("a temporary trigger in lower case")
+            << QByteArray("/* x */ create temp trigger t before delete on x begin select 1; end ; select 2;")
+            << L{"/* x */ create temp trigger t before delete on x begin select 1; end ;", " select 2;"};
+        QTest::newRow("a table is no trigger") << QByteArray("CREATE TABLE a (b DEFAULT 'x;y'); CREATE TABLE c (d);")
+                                               << L{"CREATE TABLE a (b DEFAULT 'x;y');", " CREATE TABLE c (d);"};
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBFSELECT 1;") << L{"SELECT 1;"};
+        QTest::newRow("unfinished literal") << QByteArray("SELECT 'abc;") << L{"SELECT 'abc;"};
+        QTest::newRow("unfinished comment") << QByteArray("SELECT 1; /* x;") << L{"SELECT 1;", " /* x;"};
+        QTest::newRow("minus and slash") << QByteArray("SELECT 4-2/1;SELECT -1;-") << L{"SELECT 4-2/1;", "SELECT -1;", "-"};
+        QTest::newRow("empty") << QByteArray() << L{};
+        QTest::newRow("CR LF") << QByteArray("SELECT 1;\r\nSELECT 2;\r\n") << L{"SELECT 1;", "\r\nSELECT 2;", "\r\n"};
+        QTest::newRow("a comment's end over a star") << QByteArray("/* ** */;/*/ ;*/;") << L{"/* ** */;", "/*/ ;*/;"};
+    }
+    // Each text read in blocks of every size from one byte on gives the same
+    // statements at the same offsets.
+    void ctecka()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QList<QByteArray>, prikazy);
+        for (qsizetype blok : {1, 2, 3, 5, 1 << 20}) {
+            QBuffer zdroj(&text);
+            QVERIFY(zdroj.open(QIODevice::ReadOnly));
+            CteckaPrikazu ctecka(zdroj, blok);
+            QList<QByteArray> prectene;
+            qint64 pozice = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+            while (ctecka.dalsi()) {
+                prectene.append(ctecka.text().toByteArray());
+                QCOMPARE(ctecka.pozice(), pozice);
+                QCOMPARE(ctecka.konec(), pozice + ctecka.text().size());
+                pozice = ctecka.konec();
+            }
+            QCOMPARE(prectene, prikazy);
+        }
+    }
+
+    // ------------------------------------------------------------ the run
+
+    void chybaSkriptu_data()
+    {
+        QTest::addColumn<QByteArray>("skript");
+        QTest::addColumn<int>("cislo");
+        QTest::addColumn<int>("radek");
+        QTest::addColumn<QString>("duvod");
+        const QString s = QStringLiteral("SQLite3Connection1 : ");
+        QTest::newRow("syntax error") << QByteArray("INSERT INTO t VALUES (2);\nCREATE TABLE n (a);\nSELEC 1;\n") << 3 << 3
+                                      << s + "near \"SELEC\": syntax error";
+        QTest::newRow("after the script's own COMMIT")
+            << QByteArray("BEGIN;\nINSERT INTO t VALUES (2);\nCOMMIT;\nINSERT INTO u VALUES (1);") << 4 << 4
+            << s + "no such table: u";
+        QTest::newRow("CR LF, lone CR and LF count as lines")
+            << QByteArray("INSERT INTO t VALUES (2);\r\n\r\nINSERT INTO t VALUES (3);\rINSERT INTO t VALUES ('x' || );\n") << 3 << 4
+            << s + "near \")\": syntax error";
+        QTest::newRow("the line where the statement begins")
+            << QByteArray("INSERT INTO t VALUES (2);\n/* comment\n */ INSERT INTO\n nic VALUES (1);") << 2 << 3
+            << s + "no such table: nic";
+        QTest::newRow("a constraint") << QByteArray("INSERT INTO t VALUES (2);\nCREATE UNIQUE INDEX i ON t (x);\n\n  INSERT INTO t VALUES (2);")
+                                      << 3 << 4 << s + "UNIQUE constraint failed: t.x";
+        QTest::newRow("COMMIT without BEGIN") << QByteArray("INSERT INTO t VALUES (2);\nCOMMIT;") << 2 << 2
+                                              << s + "cannot commit - no transaction is active";
+        QTest::newRow("ROLLBACK without BEGIN") << QByteArray("ROLLBACK;") << 1 << 1
+                                                << s + "cannot rollback - no transaction is active";
+        QTest::newRow("BEGIN inside BEGIN") << QByteArray("BEGIN;\nBEGIN;") << 2 << 2
+                                            << s + "cannot start a transaction within a transaction";
+        QTest::newRow("BEGIN without COMMIT")
+            << QByteArray("INSERT INTO t VALUES (2);\nBEGIN TRANSACTION;\nINSERT INTO t VALUES (3);\n") << 2 << 2
+            << QStringLiteral("Transakce, kterou příkaz otevřel, nemá do konce souboru COMMIT.");
+        QTest::newRow("a NUL byte") << QByteArray("INSERT INTO t VALUES (2);\nSELECT 'a\0b';", 39) << 2 << 2
+                                    << QStringLiteral("Příkaz obsahuje znak NUL.");
+        QTest::newRow("writable_schema left on") << QByteArray("PRAGMA writable_schema=ON;\nINSERT INTO t VALUES (2);\nx;")
+                                                 << 3 << 3 << s + "near \"x\": syntax error";
+    }
+    // Any error rolls the whole file back; the message names the statement's
+    // number, its line and SQLite's reason; the connection has no transaction
+    // and its settings as before.
+    void chybaSkriptu()
+    {
+        QFETCH(QByteArray, skript);
+        QFETCH(int, cislo);
+        QFETCH(int, radek);
+        QFETCH(QString, duvod);
+        const QString databaze = novy(QStringLiteral(".sqlite"));
+        Spojeni db;
+        db.otevri(databaze);
+        db.proved(QStringLiteral("CREATE TABLE t (x); INSERT INTO t VALUES (1); PRAGMA foreign_keys=ON;"));
+        const QString soubor = cesta(QStringLiteral("chybny skript.sql"));
+        QVERIFY(zapis(soubor, skript));
+        StavSkriptu stav;
+        QString chyba;
+        try {
+            spustSkriptZeSouboru(db, soubor, stav);
+        } catch (const Chyba& e) {
+            chyba = e.zprava();
+        }
+        QCOMPARE(stav.chybnyPrikaz, qint64(cislo));
+        QCOMPARE(stav.radek, qint64(radek));
+        QCOMPARE(stav.duvod, duvod);
+        QCOMPARE(chyba, QStringLiteral("Příkaz č. %1 na řádku %2 souboru „chybny skript.sql“ skončil chybou; "
+                                       "žádná změna ze souboru nezůstala v databázi.\r\n%3").arg(cislo).arg(radek).arg(duvod));
+        QVERIFY(!db.transakceAktivni());
+        QCOMPARE(dotaz(db, QStringLiteral("SELECT group_concat(x) FROM t")), QStringLiteral("1"));
+        QCOMPARE(dotaz(db, QStringLiteral("SELECT group_concat(name) FROM sqlite_schema")), QStringLiteral("t"));
+        QCOMPARE(dotaz(db, QStringLiteral("PRAGMA foreign_keys")), QStringLiteral("1"));
+        QCOMPARE(dotaz(db, QStringLiteral("PRAGMA writable_schema")), QStringLiteral("0"));
+        db.zavri();
+        QCOMPARE(dotaz(databaze, QStringLiteral("SELECT group_concat(x) FROM t")), QStringLiteral("1"));
+    }
+
+    // A script with transactions of its own: BEGIN, COMMIT, END, ROLLBACK,
+    // savepoints; rows a statement returns are dropped; all of it commits at
+    // the end.
+    void vlastniTransakceSkriptu()
+    {
+        Spojeni db;
+        db.otevri(novy(QStringLiteral(".sqlite")));
+        db.proved(QStringLiteral("CREATE TABLE t (x); INSERT INTO t VALUES (1);"));
+        const QByteArray skript = "BEGIN; INSERT INTO t VALUES (2); COMMIT;\n"
+                                  "BEGIN TRANSACTION; INSERT INTO t VALUES (3); ROLLBACK;\n"
+                                  "begin immediate; INSERT INTO t VALUES (4); END TRANSACTION;\n"
+                                  "SAVEPOINT a; INSERT INTO t VALUES (5); ROLLBACK TO a; INSERT INTO t VALUES (6); RELEASE a;\n"
+                                  "SELECT * FROM t; -- rows that nobody reads\n";
+        const QString soubor = novy(QStringLiteral(".sql"));
+        // A savepoint that does not exist fails as SQLite fails it, and
+        // takes the script's committed blocks with it.
+        QVERIFY(zapis(soubor, skript + "BEGIN DEFERRED TRANSACTION; ROLLBACK TRANSACTION TO SAVEPOINT nic;\n"));
+        StavSkriptu stav;
+        QVERIFY_THROWS_EXCEPTION(Chyba, spustSkriptZeSouboru(db, soubor, stav));
+        QCOMPARE(stav.duvod, QStringLiteral("SQLite3Connection1 : no such savepoint: nic"));
+        QCOMPARE(stav.chybnyPrikaz, qint64(17));
+        QCOMPARE(dotaz(db, QStringLiteral("SELECT group_concat(x) FROM t")), QStringLiteral("1"));
+
+        QVERIFY(zapis(soubor, skript));
+        QVERIFY(spustSkriptZeSouboru(db, soubor, stav));
+        QCOMPARE(stav.prikazu, qint64(15));
+        QCOMPARE(dotaz(db, QStringLiteral("SELECT group_concat(x) FROM t")), QStringLiteral("1,2,4,6"));
+        QVERIFY(!db.transakceAktivni());
+    }
+
+    // Inside a transaction that the connection has open the run is nested:
+    // a success leaves its changes in that transaction, a failure takes back
+    // only the file's.
+    void vTransakciUzivatele()
+    {
+        Spojeni db;
+        db.otevri(novy(QStringLiteral(".sqlite")));
+        db.proved(QStringLiteral("CREATE TABLE t (x); INSERT INTO t VALUES (1); BEGIN; INSERT INTO t VALUES (7);"));
+        const QString dobry = novy(QStringLiteral(".sql"));
+        QVERIFY(zapis(dobry, "INSERT INTO t VALUES (2);"));
+        const QString spatny = novy(QStringLiteral(".sql"));
+        QVERIFY(zapis(spatny, "INSERT INTO t VALUES (3); INSERT INTO nic VALUES (1);"));
+        StavSkriptu stav;
+        QVERIFY(spustSkriptZeSouboru(db, dobry, stav));
+        QVERIFY(db.transakceAktivni());
+        QVERIFY_THROWS_EXCEPTION(Chyba, spustSkriptZeSouboru(db, spatny, stav));
+        QVERIFY(db.transakceAktivni());
+        QCOMPARE(dotaz(db, QStringLiteral("SELECT group_concat(x) FROM t")), QStringLiteral("1,7,2"));
+        db.vratZpet();
+        QCOMPARE(dotaz(db, QStringLiteral("SELECT group_concat(x) FROM t")), QStringLiteral("1"));
+    }
+
+    // The leading PRAGMA foreign_keys of a .dump counts (it would not inside
+    // the run's transaction): rows that reference rows further on load with
+    // the checks on before the run. A failure puts the setting back.
+    void ciziKliceNaZacatku()
+    {
+        Spojeni db;
+        db.otevri(novy(QStringLiteral(".sqlite")));
+        db.proved(QStringLiteral("PRAGMA foreign_keys=ON"));
+        const QByteArray tabulky = "CREATE TABLE a (id INTEGER PRIMARY KEY, b INTEGER REFERENCES b (id));\n"
+                                   "CREATE TABLE b (id INTEGER PRIMARY KEY, a INTEGER REFERENCES a (id));\n"
+                                   "INSERT INTO a VALUES (1, 1); INSERT INTO b VALUES (1, 1);\n";
+        const QString soubor = novy(QStringLiteral(".sql"));
+        QVERIFY(zapis(soubor, "PRAGMA foreign_keys=OFF;\nBEGIN TRANSACTION;\n" + tabulky + "x;\nCOMMIT;\n"));
+        StavSkriptu stav;
+        QVERIFY_THROWS_EXCEPTION(Chyba, spustSkriptZeSouboru(db, soubor, stav));
+        QCOMPARE(stav.chybnyPrikaz, qint64(7));
+        QCOMPARE(dotaz(db, QStringLiteral("PRAGMA foreign_keys")), QStringLiteral("1"));
+        QCOMPARE(dotaz(db, QStringLiteral("SELECT count(*) FROM sqlite_schema")), QStringLiteral("0"));
+        QVERIFY(zapis(soubor, "PRAGMA foreign_keys=OFF;\nBEGIN TRANSACTION;\n" + tabulky + "COMMIT;\n"));
+        QVERIFY(spustSkriptZeSouboru(db, soubor, stav));
+        QCOMPARE(dotaz(db, QStringLiteral("SELECT count(*) FROM a JOIN b ON a.b = b.id")), QStringLiteral("1"));
+        QCOMPARE(dotaz(db, QStringLiteral("PRAGMA foreign_keys")), QStringLiteral("0")); // as the script set it
+    }
+
+    void zruseniBehu_data()
+    {
+        QTest::addColumn<bool>("dlouhyPrikaz");
+        QTest::newRow("between statements") << false;
+        QTest::newRow("inside a statement that would not end") << true;
+    }
+    // A cancel rolls everything back and is no error; the progress saw the
+    // bytes read grow up to the file's size and the statements counted.
+    void zruseniBehu()
+    {
+        QFETCH(bool, dlouhyPrikaz);
+        Spojeni db;
+        db.otevri(novy(QStringLiteral(".sqlite")));
+        db.proved(QStringLiteral("CREATE TABLE t (x); INSERT INTO t VALUES (1);"));
+        QByteArray skript = "CREATE TABLE n (a);\n";
+        for (int i = 0; i < 200; ++i)
+            skript += "INSERT INTO t VALUES (" + QByteArray::number(i + 10) + ");\n";
+        if (dlouhyPrikaz)
+            skript += "INSERT INTO t WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c;\n";
+        const QString soubor = novy(QStringLiteral(".sql"));
+        QVERIFY(zapis(soubor, skript));
+        StavSkriptu stav;
+        qint64 predtim = -1;
+        bool vPoradku = true;
+        int volani = 0;
+        PrubehExportu prubeh;
+        prubeh.intervalMs = 0;
+        prubeh.hlaseni = [&](qint64 precteno, qint64 velikost) {
+            vPoradku = vPoradku && velikost == skript.size() && precteno >= predtim && precteno <= velikost;
+            predtim = precteno;
+            ++volani;
+            return dlouhyPrikaz ? stav.prikazu < 201 || volani < 250 : stav.prikazu < 50;
+        };
+        QVERIFY(!spustSkriptZeSouboru(db, soubor, stav, prubeh));
+        QVERIFY(vPoradku);
+        QCOMPARE(stav.prikazu, qint64(dlouhyPrikaz ? 201 : 50));
+        QVERIFY(!db.transakceAktivni());
+        QCOMPARE(dotaz(db, QStringLiteral("SELECT group_concat(x) FROM t")), QStringLiteral("1"));
+        QCOMPARE(dotaz(db, QStringLiteral("SELECT count(*) FROM sqlite_schema")), QStringLiteral("1"));
+    }
+
+    // A file that cannot be opened: a Czech message, nothing run.
+    void souborNeexistuje()
+    {
+        Spojeni db;
+        db.otevri(novy(QStringLiteral(".sqlite")));
+        StavSkriptu stav;
+        const QString soubor = cesta(QStringLiteral("neni.sql"));
+        try {
+            spustSkriptZeSouboru(db, soubor, stav);
+            QFAIL("no error");
+        } catch (const Chyba& e) {
+            QVERIFY2(e.zprava().startsWith(QStringLiteral("Soubor „%1“ nelze otevřít.\n").arg(soubor)), qPrintable(e.zprava()));
+        }
+        QVERIFY(!db.transakceAktivni());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestZaloha)

@@ -132,23 +132,39 @@ void hodnotaSql(ZapisovacBajtu& w, const SadaVysledku& sada, qint64 radek, int s
 
 namespace {
 
-// A text that a literal in a UTF-8 script can hold: no NUL, well-formed UTF-8.
-bool doLiteralu(QByteArrayView text)
+// What a text holds that its literal must treat apart.
+struct ZnakyTextu {
+    bool doLiteralu = true; // a literal of a UTF-8 script can hold it: no NUL, well-formed UTF-8
+    bool apostrof = false, cr = false, lf = false;
+};
+
+ZnakyTextu znakyTextu(QByteArrayView text)
 {
+    ZnakyTextu z;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* const konec = p + text.size();
     while (p < konec) {
-        if (*p >= 0x80) {
+        const unsigned char c = *p;
+        if (c >= 0x80) {
             char32_t kod = 0;
             const int n = znakUtf8(p, konec, kod);
-            if (n == 0)
-                return false;
+            if (n == 0) {
+                z.doLiteralu = false;
+                return z;
+            }
             p += n;
-        } else if (*p++ == 0) {
-            return false;
+            continue;
         }
+        if (c == 0) {
+            z.doLiteralu = false;
+            return z;
+        }
+        z.apostrof = z.apostrof || c == '\'';
+        z.cr = z.cr || c == '\r';
+        z.lf = z.lf || c == '\n';
+        ++p;
     }
-    return true;
+    return z;
 }
 
 // A stand-in for a line break inside a literal: a backslash and the letter
@@ -168,17 +184,24 @@ QByteArray zastupce(QByteArrayView text, char pismeno)
 
 void sqlRetezec(ZapisovacBajtu& w, QByteArrayView text)
 {
-    if (!doLiteralu(text)) {
+    const ZnakyTextu znaky = znakyTextu(text);
+    if (!znaky.doLiteralu) {
         w.pridej("CAST(");
         sqlBlob(w, text);
         w.pridej(" AS TEXT)");
         return;
     }
+    if (!znaky.apostrof && !znaky.cr && !znaky.lf) {
+        w.pridej('\'');
+        w.pridej(text);
+        w.pridej('\'');
+        return;
+    }
     // Line breaks never stand in the literal itself, so that no tool that
     // reads the script line by line (or converts its line ends) can change
     // them; the literal holds stand-ins that replace() turns back.
-    const bool cr = text.contains('\r');
-    const bool lf = text.contains('\n');
+    const bool cr = znaky.cr;
+    const bool lf = znaky.lf;
     const QByteArray zaCr = cr ? zastupce(text, 'r') : QByteArray();
     const QByteArray zaLf = lf ? zastupce(text, 'n') : QByteArray();
     if (lf)
@@ -288,34 +311,36 @@ bool Export_SQL(SadaVysledku& sada, const QString& soubor, const PrubehExportu& 
 
 struct HodnotySql::Kontrola : KontrolaRealnych {};
 
-HodnotySql::HodnotySql() : m_kontrola(std::make_unique<Kontrola>()) {}
+HodnotySql::HodnotySql() : m_api(&sqlite::api()), m_kontrola(std::make_unique<Kontrola>()) {}
 
 HodnotySql::~HodnotySql() = default;
 
-void HodnotySql::zapis(ZapisovacBajtu& w, sqlite3_stmt* prikaz, int i)
+qsizetype HodnotySql::zapis(ZapisovacBajtu& w, sqlite3_stmt* prikaz, int i)
 {
-    const SqliteApi& api = sqlite::api();
+    const SqliteApi& api = *m_api;
     switch (api.sqlite3_column_type(prikaz, i)) {
     case SQLITE_NULL:
         w.pridej("NULL");
-        return;
+        return 0;
     case SQLITE_INTEGER: {
         char* p = w.misto(kMistoCisla);
         w.posun(zapisCeleC(p, api.sqlite3_column_int64(prikaz, i)) - p);
-        return;
+        return 0;
     }
     case SQLITE_FLOAT:
         zapisRealne(w, api.sqlite3_column_double(prikaz, i), *m_kontrola);
-        return;
+        return 0;
     case SQLITE_BLOB: {
         const auto* data = static_cast<const char*>(api.sqlite3_column_blob(prikaz, i));
-        sqlBlob(w, QByteArrayView(data, api.sqlite3_column_bytes(prikaz, i)));
-        return;
+        const int delka = api.sqlite3_column_bytes(prikaz, i);
+        sqlBlob(w, QByteArrayView(data, delka));
+        return delka;
     }
     default: {
         const auto* data = reinterpret_cast<const char*>(api.sqlite3_column_text(prikaz, i));
-        sqlRetezec(w, QByteArrayView(data, api.sqlite3_column_bytes(prikaz, i)));
-        return;
+        const int delka = api.sqlite3_column_bytes(prikaz, i);
+        sqlRetezec(w, QByteArrayView(data, delka));
+        return delka;
     }
     }
 }

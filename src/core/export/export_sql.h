@@ -56,10 +56,12 @@ public:
     HodnotySql(const HodnotySql&) = delete;
     HodnotySql& operator=(const HodnotySql&) = delete;
 
-    // Column i of the statement's current row.
-    void zapis(ZapisovacBajtu& w, sqlite3_stmt* prikaz, int i);
+    // Column i of the statement's current row. Returns the bytes of a text
+    // or blob value, 0 for the others.
+    qsizetype zapis(ZapisovacBajtu& w, sqlite3_stmt* prikaz, int i);
 
 private:
+    const SqliteApi* m_api;
     struct Kontrola;
     std::unique_ptr<Kontrola> m_kontrola;
 };

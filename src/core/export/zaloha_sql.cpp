@@ -42,9 +42,12 @@
 
 namespace {
 
-// The most bytes of values in one INSERT statement (a few big values end it
-// before kRadkuVPrikazu rows).
-constexpr qint64 kBajtuVPrikazu = qint64(1) << 20;
+// The most rows of one INSERT statement, and about the most bytes of its
+// values (a few big values end it sooner). SQLite parses statements of about
+// a hundred rows fastest: fewer statements than one a row, and no parse
+// trees so big that the memory allocator starts to consolidate.
+constexpr qint64 kRadkuZalohy = 100;
+constexpr qint64 kBajtuVPrikazu = qint64(1) << 18;
 
 const QByteArrayView kRadek("\r\n");
 
@@ -232,12 +235,10 @@ bool zapisRadky(ZapisovacBajtu& w, Spojeni& db, const RozvrhTabulky& rozvrh, Hod
         for (int i = 0; i < sloupcu; ++i) {
             if (i > 0)
                 w.pridej(',');
-            hodnoty.zapis(w, s, i);
-            const int typ = api.sqlite3_column_type(s, i);
-            bajtu += typ == SQLITE_TEXT || typ == SQLITE_BLOB ? api.sqlite3_column_bytes(s, i) : 8;
+            bajtu += hodnoty.zapis(w, s, i) + 8;
         }
         w.pridej(')');
-        if (++vPrikazu >= kRadkuVPrikazu || bajtu >= kBajtuVPrikazu) {
+        if (++vPrikazu >= kRadkuZalohy || bajtu >= kBajtuVPrikazu) {
             w.pridej(";\r\n");
             vPrikazu = 0;
             bajtu = 0;

@@ -16,8 +16,8 @@
 //   PRAGMA user_version / application_id;
 //   each table in the order of sqlite_schema: its CREATE statement and its
 //     rows, in rowid order (key order for WITHOUT ROWID), as INSERT
-//     statements of up to kRadkuVPrikazu rows, one row a line, generated
-//     columns left out;
+//     statements of up to a hundred rows, one row a line, generated columns
+//     left out;
 //   the contents of sqlite_sequence;
 //   the indexes, the views and the triggers, each group in schema order;
 //   COMMIT;

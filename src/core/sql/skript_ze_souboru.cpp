@@ -337,9 +337,10 @@ bool CteckaPrikazu::dalsi()
             }
             const qsizetype j = static_cast<const char*>(z) - d;
             if (j + 1 >= n) {
+                // The next byte decides; at the end of the source it is none.
                 i = j;
                 if (!doplnit(i))
-                    i = j + 1;
+                    ++i;
                 break;
             }
             i = j + 1;

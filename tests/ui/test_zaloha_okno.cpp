@@ -115,6 +115,18 @@ class TestZalohaOkno : public QObject {
         okno->Akce_SpustitSkript->trigger();
     }
 
+    // Chooses a command of the "Soubor" menu with the mouse, as a user does.
+    void klikniVMenu(QAction* akce)
+    {
+        QMenuBar* lista = okno->menuBar();
+        auto* soubor = lista->findChild<QMenu*>(QStringLiteral("HMenu"));
+        QVERIFY(soubor);
+        QTest::mouseClick(lista, Qt::LeftButton, {}, lista->actionGeometry(soubor->menuAction()).center());
+        QTRY_VERIFY(soubor->isVisible());
+        QVERIFY(soubor->actions().contains(akce));
+        QTest::mouseClick(soubor, Qt::LeftButton, {}, soubor->actionGeometry(akce).center());
+    }
+
     // The log's last lines.
     QStringList konecLogu(int radku) const
     {
@@ -176,7 +188,7 @@ private slots:
         otevri(zdroj);
         const QString skript = cesta(QStringLiteral("záloha"));
         d->ulozeni.append(VysledekUlozeni{skript, 1});
-        okno->Akce_ZalohaSQL->trigger();
+        klikniVMenu(okno->Akce_ZalohaSQL);
         QCOMPARE(d->zaznamy.size(), 2);
         const ParametryUlozeni& p = d->zaznamy[0].ulozeni;
         QCOMPARE(p.filtr, QStringLiteral("Skript SQL (*.sql)|*.sql"));
@@ -189,7 +201,8 @@ private slots:
         const QString kopie = databaze(QStringLiteral("PRAGMA user_version = 1"));
         otevri(kopie);
         const QString log = okno->SynEdit_log->text();
-        spustSkript(skript + QStringLiteral(".sql"));
+        d->otevreni.append(skript + QStringLiteral(".sql"));
+        klikniVMenu(okno->Akce_SpustitSkript);
         QCOMPARE(d->zaznamy.size(), 2);
         const ParametryOtevreni& o = d->zaznamy[0].otevreni;
         QCOMPARE(o.titulek, QStringLiteral("Vyberte skript SQL"));

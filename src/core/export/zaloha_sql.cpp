@@ -55,6 +55,7 @@ struct Objekt {
     QString typ;
     QString jmeno;
     QString tabulka;
+    QByteArray jmenoBajty, tabulkaBajty; // the names' bytes, as stored
     qint64 korenovaStrana = 0;
     QByteArray sql; // as stored; empty for an automatic index
 };
@@ -69,6 +70,8 @@ std::vector<Objekt> objektySchematu(Spojeni& db)
         o.typ = p.text(0);
         o.jmeno = p.text(1);
         o.tabulka = p.text(2);
+        o.jmenoBajty = p.bajty(1);
+        o.tabulkaBajty = p.bajty(2);
         o.korenovaStrana = p.cislo(3);
         o.sql = p.bajty(4);
         objekty.push_back(std::move(o));
@@ -374,9 +377,9 @@ bool Zaloha_SQL(Spojeni& db, const QString& soubor, const PrubehExportu& prubeh)
         if (o.korenovaStrana == 0) {
             w.pridej("PRAGMA writable_schema=ON;\r\n"
                      "INSERT INTO sqlite_schema(type,name,tbl_name,rootpage,sql) VALUES('table',");
-            sqlRetezec(w, o.jmeno.toUtf8());
+            sqlRetezec(w, o.jmenoBajty);
             w.pridej(',');
-            sqlRetezec(w, o.tabulka.toUtf8());
+            sqlRetezec(w, o.tabulkaBajty);
             w.pridej(",0,");
             sqlRetezec(w, o.sql);
             w.pridej(");\r\nPRAGMA writable_schema=RESET;\r\n");

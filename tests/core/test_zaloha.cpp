@@ -6,6 +6,7 @@
 // run's errors, transactions, settings and cancel; the dump's bytes, order
 // and cancel.
 #include "app/program.h"
+#include "export/export_sql.h"
 #include "export/zaloha_sql.h"
 #include "sql/skript_ze_souboru.h"
 #include "soubory.h"
@@ -509,6 +510,28 @@ private slots:
         QVERIFY(db.transakceAktivni());
         QVERIFY(precti(skript).contains("(1,1),\r\n(2,2);"));
         db.vratZpet();
+    }
+
+    // A text's literal (the SQL export's, shared) read back by SQLite gives
+    // the same bytes, whatever special byte stands wherever in a long text
+    // (the scan takes eight ordinary bytes at once).
+    void literalKazdehoZnakuKdekoli()
+    {
+        Spojeni db;
+        db.otevri(QStringLiteral(":memory:"));
+        const QList<QByteArray> zvlastni{"'", "\r", "\n", "\r\n", QByteArray(1, '\0'), "\xC3\xA9", "\xF0\x9F\x98\x80",
+                                         "\xC3", "\xFF", "\\n"};
+        for (const QByteArray& znak : zvlastni) {
+            for (int pozice = 0; pozice <= 20; ++pozice) {
+                QByteArray text = QByteArray("abcdefghijklmnopqrst").left(pozice) + znak + QByteArray("uvwxyzABCDEFGHIJ");
+                const QByteArray literal = doBajtu([&](ZapisovacBajtu& w) { sqlRetezec(w, text); });
+                QVERIFY2(!literal.contains('\r') && !literal.contains('\n') && !literal.contains('\0'), literal.constData());
+                Prikaz p = db.priprav(QStringLiteral("SELECT CAST(%1 AS BLOB), typeof(%1)").arg(QString::fromUtf8(literal)));
+                QVERIFY(p.krok());
+                QCOMPARE(p.bajty(0), text);
+                QCOMPARE(p.text(1), QStringLiteral("text"));
+            }
+        }
     }
 
     // ------------------------------------------------ the statement reader

@@ -138,12 +138,30 @@ struct ZnakyTextu {
     bool apostrof = false, cr = false, lf = false;
 };
 
+// Eight bytes at once: none of them is a NUL, an apostrophe, CR, LF or a
+// byte of a multi-byte character.
+bool osmObycejnych(const unsigned char* p)
+{
+    constexpr quint64 jednicky = 0x0101010101010101ULL;
+    constexpr quint64 horni = 0x8080808080808080ULL;
+    quint64 v;
+    std::memcpy(&v, p, sizeof v);
+    const auto maNulu = [](quint64 x) { return (x - jednicky) & ~x & horni; };
+    return ((v & horni) | maNulu(v) | maNulu(v ^ (jednicky * '\'')) | maNulu(v ^ (jednicky * '\r'))
+            | maNulu(v ^ (jednicky * '\n')))
+           == 0;
+}
+
 ZnakyTextu znakyTextu(QByteArrayView text)
 {
     ZnakyTextu z;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* const konec = p + text.size();
     while (p < konec) {
+        if (konec - p >= 8 && osmObycejnych(p)) {
+            p += 8;
+            continue;
+        }
         const unsigned char c = *p;
         if (c >= 0x80) {
             char32_t kod = 0;

@@ -151,7 +151,7 @@ void THlavni::Akce_SpustitSkriptExecute()
         ukazatel.ukonci();
         if (!chyba.isEmpty())
             Zprava_Varovani(QStringLiteral("Chyba"), chyba);
-        else if (!hotovo)
+        else if (!hotovo && !m_zavritPoPraci) // the user stopped it to quit
             Zprava_Info(QStringLiteral("Spuštění skriptu bylo přerušeno. Žádná změna ze souboru nezůstala v databázi."));
     }
     pridejDoLogu(QString());

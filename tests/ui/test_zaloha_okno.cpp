@@ -311,6 +311,26 @@ private slots:
         QCOMPARE(dotaz(soubor, QStringLiteral("SELECT count(*) FROM sqlite_schema")), QStringLiteral("1"));
     }
 
+    // Closing the window while a script file runs asks first; "Ano" stops
+    // the run, rolls it back, and the window closes without another word.
+    void zavreniOknaBehemSkriptu()
+    {
+        const QString soubor = databaze(QStringLiteral("CREATE TABLE t (x); INSERT INTO t VALUES (1);"));
+        otevri(soubor);
+        const QString skript = cesta(QStringLiteral("nekonecny.sql"));
+        QVERIFY(zapis(skript, "INSERT INTO t VALUES (2);\n"
+                              "INSERT INTO t WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c;\n"));
+        d->odpovedi << tlacitko::Ano;
+        PriOkne priOkne(*okno, QStringLiteral("Prubeh_Skriptu"), [this](QProgressDialog*) { okno->close(); });
+        spustSkript(skript);
+        QVERIFY(priOkne.hotovo());
+        QCOMPARE(d->texty(QStringLiteral("schranka")),
+                 QStringList{QStringLiteral("Probíhá zpracování. Chcete ho přerušit a program ukončit?")});
+        QTRY_VERIFY(!okno->isVisible());
+        QVERIFY(!okno->spojeni().pripojeno());
+        QCOMPARE(dotaz(soubor, QStringLiteral("SELECT group_concat(x) FROM t")), QStringLiteral("1"));
+    }
+
     // Esc in the backup's progress window stops it: an existing file stays as
     // it was, nothing else is left in its folder, nothing is said.
     void stornoZalohy()

@@ -319,6 +319,10 @@ private slots:
         QTest::newRow("user_version and application_id") <<
             "PRAGMA user_version = 2024; PRAGMA application_id = -123456; CREATE TABLE t (a); INSERT INTO t VALUES (1);"
             << false << true;
+        QTest::newRow("UTF-16 database") << QString::fromUtf8(
+            "PRAGMA encoding = 'UTF-16le'; CREATE TABLE \"Žluť\" (a TEXT, b);"
+            "INSERT INTO \"Žluť\" VALUES ('kůň 日本 😀', X'00'), ('a' || char(13, 10) || 'b', 'it''s');"
+            "CREATE INDEX \"Žluť_a\" ON \"Žluť\" (a);") << false << true;
         QTest::newRow("empty tables") <<
             "CREATE TABLE e (a); CREATE TABLE ew (k PRIMARY KEY) WITHOUT ROWID;"
             "CREATE TABLE ea (id INTEGER PRIMARY KEY AUTOINCREMENT); CREATE INDEX e_a ON e (a);" << false << true;

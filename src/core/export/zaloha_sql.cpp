@@ -60,6 +60,15 @@ struct Objekt {
     QByteArray sql; // as stored; empty for an automatic index
 };
 
+// A text column as UTF-8 bytes, as SQLite hands them out (also from a
+// UTF-16 database), without a round trip through QString.
+QByteArray textUtf8(const Prikaz& p, int i)
+{
+    const SqliteApi& api = sqlite::api();
+    const auto* data = reinterpret_cast<const char*>(api.sqlite3_column_text(p.get(), i));
+    return QByteArray(data, api.sqlite3_column_bytes(p.get(), i));
+}
+
 std::vector<Objekt> objektySchematu(Spojeni& db)
 {
     Prikaz p = db.priprav(QStringLiteral(
@@ -70,10 +79,10 @@ std::vector<Objekt> objektySchematu(Spojeni& db)
         o.typ = p.text(0);
         o.jmeno = p.text(1);
         o.tabulka = p.text(2);
-        o.jmenoBajty = p.bajty(1);
-        o.tabulkaBajty = p.bajty(2);
+        o.jmenoBajty = textUtf8(p, 1);
+        o.tabulkaBajty = textUtf8(p, 2);
         o.korenovaStrana = p.cislo(3);
-        o.sql = p.bajty(4);
+        o.sql = textUtf8(p, 4);
         objekty.push_back(std::move(o));
     }
     return objekty;
@@ -364,6 +373,17 @@ bool Zaloha_SQL(Spojeni& db, const QString& soubor, const PrubehExportu& prubeh)
     SouborExportu cil(soubor);
     ZapisovacBajtu& w = cil.vystup();
     w.pridej("PRAGMA foreign_keys=OFF;\r\nBEGIN TRANSACTION;\r\n");
+    // A UTF-16 database makes a UTF-16 copy (SQLite takes this only while the
+    // database is still empty).
+    {
+        Prikaz p = db.priprav(QStringLiteral("PRAGMA main.encoding"));
+        const QByteArray kodovani = p.krok() ? textUtf8(p, 0) : QByteArray();
+        if (!kodovani.isEmpty() && kodovani != "UTF-8") {
+            w.pridej("PRAGMA encoding=");
+            sqlRetezec(w, kodovani);
+            w.pridej(";\r\n");
+        }
+    }
     for (const char* nastaveni : {"user_version", "application_id"}) {
         const qint64 hodnota = cisloZDotazu(db, QStringLiteral("PRAGMA main.") + QLatin1String(nastaveni));
         w.pridej(QStringLiteral("PRAGMA %1=%2;\r\n").arg(QLatin1String(nastaveni)).arg(hodnota).toUtf8());

@@ -13,7 +13,7 @@
 // The script, every line ending with CR LF:
 //   PRAGMA foreign_keys=OFF;   (outside the transaction, where it counts)
 //   BEGIN TRANSACTION;
-//   PRAGMA user_version / application_id;
+//   PRAGMA encoding (of a UTF-16 database only), user_version, application_id;
 //   each table in the order of sqlite_schema: its CREATE statement and its
 //     rows, in rowid order (key order for WITHOUT ROWID), as INSERT
 //     statements of up to a hundred rows, one row a line, generated columns

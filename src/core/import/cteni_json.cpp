@@ -522,7 +522,8 @@ RozborSouboru Rozebrat_JSON(QIODevice& vstup, const ParametryImportu& parametry)
 {
     const MistniFormaty formaty;
     OdhadTypu odhad(formaty);
-    ProhlizeniJson prohlizeni(odhad, PrubehExportu(), kZaznamuRozboru);
+    const PrubehExportu bezPrubehu;
+    ProhlizeniJson prohlizeni(odhad, bezPrubehu, kZaznamuRozboru);
     RozborSouboru r;
     ctiJson(vstup, parametry, prohlizeni, &r);
     r.jmena = prohlizeni.jmena;

@@ -49,8 +49,9 @@ public:
 
 using CteniJson = rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, AlokatorJson>;
 
-constexpr unsigned kPriznaky = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag
-                               | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseStopWhenDoneFlag;
+// (The text comes valid UTF-8 from CteckaTextu: the reader need not check it again.)
+constexpr unsigned kPriznaky = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag
+                               | rapidjson::kParseStopWhenDoneFlag;
 
 // The text of the file for RapidJSON, piece by piece, with the place of any
 // byte in the current piece as a line and a column.
@@ -87,6 +88,16 @@ public:
     }
 
     bool naKonci() { return Peek() == '\0' && m_konecSouboru; }
+    // Skips blanks within the piece in one loop.
+    void preskocMezery()
+    {
+        for (;;) {
+            while (m_p < m_konec && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+                ++m_p;
+            if (m_p < m_konec || !dopln())
+                return;
+        }
+    }
     qint64 delkaTextu() const { return m_predKusem + (m_konec - m_zacatek); }
     const std::optional<ChybaKodovani>& chybaKodovani() const { return m_chybaKodovani; }
 
@@ -158,6 +169,13 @@ private:
     bool m_konecSouboru = false;
     std::optional<ChybaKodovani> m_chybaKodovani;
 };
+
+// RapidJSON's reader skips blanks through this (found by argument-dependent
+// lookup, preferred to its own loop of Peek and Take).
+inline void SkipWhitespace(ProudJson& proud)
+{
+    proud.preskocMezery();
+}
 
 // Where the records go: the in-memory table, or the names and types of a new table.
 class CilJson {
@@ -390,8 +408,7 @@ bool ctiJson(QIODevice& vstup, const ParametryImportu& parametry, CilJson& cil, 
     }
     try {
         for (;;) {
-            for (char c = proud.Peek(); c == ' ' || c == '\t' || c == '\n' || c == '\r'; c = proud.Peek())
-                proud.Take();
+            proud.preskocMezery();
             if (proud.naKonci())
                 break;
             if (obsluha.poleSkonceno())

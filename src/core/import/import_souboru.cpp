@@ -86,7 +86,7 @@ RozborSouboru Rozebrat_Soubor(const QString& soubor, FormatImportu format, const
         return r;
     }
     QFile f(soubor);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw Chyba(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(soubor, f.errorString()));
     return format == FormatImportu::Csv ? Rozebrat_CSV(f, parametry, sloupce) : Rozebrat_JSON(f, parametry);
 }
@@ -104,7 +104,7 @@ bool Nacist_Soubor(const QString& soubor, FormatImportu format, const ParametryI
     }
     tabulka.vyprazdni();
     QFile f(soubor);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw Chyba(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(soubor, f.errorString()));
     return format == FormatImportu::Csv ? Nacist_CSV(f, parametry, tabulka, formaty, prubeh, pouzito)
                                         : Nacist_JSON(f, parametry, tabulka, formaty, prubeh, pouzito);
@@ -116,7 +116,7 @@ bool Navrhnout_Tabulku(const QString& soubor, FormatImportu format, const Parame
     if (format == FormatImportu::Xml)
         throw Chyba(QStringLiteral("Novou tabulku lze vytvořit jen ze souboru CSV nebo JSON."));
     QFile f(soubor);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw Chyba(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(soubor, f.errorString()));
     const MistniFormaty formaty;
     OdhadTypu odhad(formaty);

@@ -466,6 +466,21 @@ private slots:
         QVERIFY(nactene.isEmpty());
     }
 
+    // A header line of thousands of names: refused at the 2001st.
+    void dlouhaHlavicka()
+    {
+        QByteArray csv;
+        for (int i = 0; i < 3000; ++i)
+            csv += "s" + QByteArray::number(i) + ",";
+        csv += "\nx,y\n";
+        ParametryImportu p;
+        p.hlavicka = Hlavicka::Ano;
+        QString chyba;
+        QVERIFY(nacti(QStringLiteral("dva"), csv, &chyba, p).isEmpty());
+        QCOMPARE(chyba, QStringLiteral("Soubor CSV nelze načíst: hlavička má víc než 2000 polí, tolik sloupců tabulka "
+                                       "mít nemůže (řádek 1, pole 2001)."));
+    }
+
     // A text kept in a STRICT table's column is refused when written: the
     // message lists the record, nothing is written.
     void prisnaTabulka()
@@ -497,6 +512,59 @@ private slots:
         const QStringList nactene = nacti(QStringLiteral("dva"), "a,b\n\"" + uvozene + "\",x\n");
         QCOMPARE(nactene.size(), 1);
         QCOMPARE(nactene.front(), QStringLiteral("text:") + QString::fromUtf8(dlouhe) + QStringLiteral("|text:x"));
+    }
+
+    // A large file is read by two threads, the second from a line start
+    // after the middle, which the first confirms as a record start when it
+    // gets there. Whether or not the guess holds, the records and the first
+    // error (with its line and record) are those of one reading.
+    void dvaCtenari_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QByteArray zaklad("a;b\r\n");
+        const QByteArray dlouhy = QByteArray("text ").repeated(20);
+        for (int i = 0; i < 25000; ++i)
+            zaklad += QByteArray::number(i) + ";" + dlouhy + QByteArray::number(i) + "\r\n";
+        const qsizetype stred = zaklad.indexOf("\r\n", zaklad.size() / 2 - 40) + 2;
+        QTest::newRow("a record start after the middle") << zaklad;
+        QByteArray vUvozovkach = zaklad;
+        vUvozovkach.insert(stred - 200, "x;\"" + QByteArray("radek\r\n").repeated(100) + "\"\r\n");
+        QTest::newRow("the middle inside a quoted field") << vUvozovkach;
+        QByteArray chyba = zaklad;
+        chyba.insert(zaklad.size() - 100, "1;2;3\r\n");
+        QTest::newRow("an error in the second half") << chyba;
+        QByteArray neukoncene = zaklad;
+        neukoncene.insert(stred + 50000, "\"");
+        QTest::newRow("an unterminated quote in the second half") << neukoncene;
+        QByteArray cp1250 = zaklad;
+        cp1250.insert(zaklad.size() - 100, "\x8a\xe8;\xed\r\n");
+        QTest::newRow("windows-1250 in the second half") << cp1250;
+        QByteArray jedenSloupec("a\n");
+        for (int i = 0; i < 60000; ++i)
+            jedenSloupec += i % 3 ? dlouhy + QByteArray::number(i) + "\n" : QByteArray("\n");
+        QTest::newRow("one column with empty lines") << jedenSloupec;
+    }
+    void dvaCtenari()
+    {
+        QFETCH(QByteArray, csv);
+        const QString soubor = cesta(QStringLiteral("velky.csv"));
+        QVERIFY(zapis(soubor, csv));
+        const QString tabulka = csv.startsWith("a\n") ? QStringLiteral("jeden") : QStringLiteral("dva");
+        // One reader: from a buffer.
+        QString chybaJednoho;
+        const QStringList jeden = nacti(tabulka, csv, &chybaJednoho);
+        // Two readers: from the file.
+        TabulkaImportu t;
+        t.priprav(Struktura_Tabulky(db, tabulka));
+        QString chybaDvou;
+        try {
+            Nacist_Soubor(soubor, FormatImportu::Csv, {}, t, MistniFormaty());
+        } catch (const Chyba& e) {
+            chybaDvou = e.zprava();
+        }
+        QCOMPARE(chybaDvou, chybaJednoho);
+        QCOMPARE(t.pocetZaznamu(), qint64(jeden.size()));
+        QVERIFY(obsah(t) == jeden);
     }
 
     // ----------------------------------------------------------- a new table

@@ -5,7 +5,17 @@
 #include "sqlite/chyba.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSet>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -240,12 +250,21 @@ RozborSouboru rozeber(const Vzorek& v, const ParametryImportu& parametry,
     return r;
 }
 
+// No second reader.
+struct BezPomocnika {
+    qint64 hranice() const { return -1; }
+    void poPrvnimKusu(const CteckaTextu&, qint64) {}
+    int naHranici(bool) { return 0; }
+};
+
 // Reads the whole text of the file into the parser with the handler; false
 // when the handler stopped. Throws ChybaRozkladu, also for bytes that are no
 // text (ChybaKodovani with the place where they are), and ChybaKodovani for
-// a file taken for UTF-8 that is not.
-template <class O>
-bool rozlozSoubor(QIODevice& vstup, const QByteArray& kodovani, char oddelovac, O& o, bool& prazdny,
+// a file taken for UTF-8 that is not. A second reader (pomocnik) may read
+// the text from a place (its hranice) on: when this reading gets there at
+// the start of a record, the second reader's records end it.
+template <class O, class P>
+bool rozlozSoubor(QIODevice& vstup, const QByteArray& kodovani, char oddelovac, O& o, P& pomocnik, bool& prazdny,
                   QByteArray& pouziteKodovani, bool& bom)
 {
     if (!vstup.seek(0))
@@ -255,15 +274,38 @@ bool rozlozSoubor(QIODevice& vstup, const QByteArray& kodovani, char oddelovac, 
     RozkladCsv rozklad(oddelovac, kNejdelsiHodnotaSouboru);
     o.rozklad = &rozklad;
     prazdny = true;
+    qint64 precteno = 0; // the text handed to the parser
+    bool prvni = true;
     try {
         for (;;) {
-            const QByteArrayView kus = cteni.dalsi();
+            QByteArrayView kus = cteni.dalsi();
             if (kus.isEmpty())
                 break;
             if (prazdny && !orizni(kus).isEmpty())
                 prazdny = false;
+            const qint64 hranice = pomocnik.hranice();
+            if (hranice >= precteno && hranice < precteno + kus.size()) {
+                const qsizetype pred = qsizetype(hranice - precteno);
+                if (!rozklad.zpracuj(kus.first(pred), o))
+                    return false;
+                const int dal = pomocnik.naHranici(rozklad.naZacatkuZaznamu() && !o.vHlavicce());
+                if (dal < 0)
+                    return false;
+                if (dal > 0) {
+                    pouziteKodovani = cteni.kodovani();
+                    bom = cteni.bom();
+                    return true;
+                }
+                precteno += pred;
+                kus = kus.sliced(pred);
+            }
             if (!rozklad.zpracuj(kus, o))
                 return false;
+            precteno += kus.size();
+            if (prvni) {
+                prvni = false;
+                pomocnik.poPrvnimKusu(cteni, precteno);
+            }
         }
     } catch (const ChybaKodovani& e) {
         if (e.automatickeUtf8)
@@ -275,17 +317,23 @@ bool rozlozSoubor(QIODevice& vstup, const QByteArray& kodovani, char oddelovac, 
     return rozklad.dokonci(o);
 }
 
-// Time to tell the progress callback.
+// Time to tell the progress callback (the records of a second reader, when
+// there is one, counted in).
 struct Hlaseni {
     const PrubehExportu& prubeh;
     QElapsedTimer hodiny;
+    const std::atomic<qint64>* druhy = nullptr;
     explicit Hlaseni(const PrubehExportu& p) : prubeh(p) { hodiny.start(); }
     bool po(qint64 zaznamu)
     {
         if (!prubeh.hlaseni || (zaznamu & 63) != 0 || hodiny.elapsed() < prubeh.intervalMs)
             return true;
+        return hned(zaznamu);
+    }
+    bool hned(qint64 zaznamu)
+    {
         hodiny.restart();
-        return prubeh.hlaseni(zaznamu, -1);
+        return prubeh.hlaseni(zaznamu + (druhy ? druhy->load() : 0), -1);
     }
 };
 
@@ -302,11 +350,26 @@ public:
             for (int c = 0; c < tabulka.pocetPoli(); ++c)
                 m_mapa.push_back(c);
     }
+    // For a second reader: the columns found so far by vzor, past its header.
+    NacitaniCsv(TabulkaImportu& tabulka, const MistniFormaty& formaty, const NacitaniCsv& vzor,
+                const PrubehExportu& prubeh)
+        : m_tabulka(tabulka), m_plneni(tabulka, formaty), m_prirazeni(vzor.m_prirazeni), m_vHlavicce(false),
+          m_hlavicka(vzor.m_hlavicka), m_jmena(vzor.m_jmena), m_mapa(vzor.m_mapa),
+          m_poliSouboru(vzor.m_poliSouboru), m_hlaseni(prubeh)
+    {
+    }
+
+    bool vHlavicce() const { return m_vHlavicce; }
+    Hlaseni& hlaseni() { return m_hlaseni; }
 
     bool pole(QByteArrayView text, bool uvozene)
     {
         const int i = rozklad->poli() - 1;
         if (m_vHlavicce) {
+            if (i >= kNejvicSloupcu)
+                throw ChybaRozkladu{QStringLiteral("hlavička má víc než %1 polí, tolik sloupců tabulka mít nemůže")
+                                        .arg(kNejvicSloupcu),
+                                    rozklad->radek(), i + 1};
             m_jmena.append(QString::fromUtf8(text));
             return true;
         }
@@ -419,6 +482,7 @@ public:
         : m_odhad(odhad), m_vHlavicce(hlavicka), m_hlaseni(prubeh)
     {
     }
+    bool vHlavicce() const { return m_vHlavicce; }
 
     bool pole(QByteArrayView text, bool uvozene)
     {
@@ -453,6 +517,168 @@ private:
     bool m_vHlavicce;
     qint64 m_zaznamu = 0;
     Hlaseni m_hlaseni;
+};
+
+// A file at least this long is read by two threads, from its start and from
+// a line start near its middle, when the machine has two cores.
+constexpr qint64 kDvaCtenariOd = qint64(2) << 20;
+// How far past the middle a line start is looked for.
+constexpr qint64 kHledaniHranice = qint64(1) << 20;
+
+// The second half of a large UTF-8 file, read by a thread of its own into a
+// table of its own from a line start (hranice) that the first reader
+// confirms as a record start when it gets there; otherwise, and when the
+// second reader fails (its error is then found by the first, with the right
+// line and record), its work is thrown away.
+class DvaCtenari {
+public:
+    DvaCtenari(QIODevice& vstup, char oddelovac, TabulkaImportu& tabulka, NacitaniCsv& nacitani,
+               const MistniFormaty& formaty)
+        : m_vstup(vstup), m_oddelovac(oddelovac), m_tabulka(tabulka), m_nacitani(nacitani), m_formaty(formaty)
+    {
+    }
+    ~DvaCtenari() { zastav(); }
+    DvaCtenari(const DvaCtenari&) = delete;
+    DvaCtenari& operator=(const DvaCtenari&) = delete;
+
+    qint64 hranice() const { return m_pomocnik ? m_hraniceTextu : -1; }
+
+    void poPrvnimKusu(const CteckaTextu& cteni, qint64 precteno)
+    {
+        const auto* soubor = qobject_cast<const QFile*>(&m_vstup);
+        if (!soubor || cteni.kodovani() != "UTF-8" || m_nacitani.vHlavicce() || QThread::idealThreadCount() < 2)
+            return;
+        const qint64 velikost = m_vstup.size();
+        const qint64 bom = cteni.bom() ? 3 : 0;
+        const qint64 stred = velikost / 2;
+        if (velikost < kDvaCtenariOd || stred <= precteno + bom)
+            return;
+        QFile hledani(soubor->fileName());
+        if (!hledani.open(QIODevice::ReadOnly) || !hledani.seek(stred))
+            return;
+        const qsizetype lf = hledani.read(kHledaniHranice).indexOf('\n');
+        if (lf < 0)
+            return;
+        const qint64 hranice = stred + lf + 1;
+        auto p = std::make_unique<Pomocnik>(m_oddelovac, m_tabulka, m_nacitani, m_formaty);
+        p->soubor.setFileName(soubor->fileName());
+        if (!p->soubor.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !p->soubor.seek(hranice))
+            return;
+        try {
+            p->vlakno = std::thread([q = p.get()] { q->cti(); });
+        } catch (const std::system_error&) {
+            return; // no thread: one reader does
+        }
+        m_pomocnik = std::move(p);
+        m_hraniceTextu = hranice - bom;
+        m_nacitani.hlaseni().druhy = &m_pomocnik->zaznamu;
+    }
+
+    // 1: the second reader's records end the reading; 0: this reader reads
+    // on alone; -1: cancelled.
+    int naHranici(bool zacatekZaznamu)
+    {
+        if (!zacatekZaznamu) {
+            zastav();
+            return 0;
+        }
+        Pomocnik& p = *m_pomocnik;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> z(p.zamek);
+                if (p.dohrano.wait_for(z, std::chrono::milliseconds(20), [&p] { return p.hotovo; }))
+                    break;
+            }
+            if (m_nacitani.hlaseni().prubeh.hlaseni && !m_nacitani.hlaseni().hned(m_tabulka.pocetZaznamu())) {
+                zastav();
+                return -1;
+            }
+        }
+        p.vlakno.join();
+        if (!p.uspech) {
+            zastav();
+            return 0;
+        }
+        m_tabulka.pripoj(p.tabulka);
+        zastav();
+        return 1;
+    }
+
+private:
+    struct Pomocnik {
+        Pomocnik(char oddelovac, const TabulkaImportu& vzor, const NacitaniCsv& vzorNacitani,
+                 const MistniFormaty& formaty)
+            : rozklad(oddelovac, kNejdelsiHodnotaSouboru), nacitani(pripravena(vzor), formaty, vzorNacitani, bezPrubehu)
+        {
+            nacitani.rozklad = &rozklad;
+        }
+        TabulkaImportu& pripravena(const TabulkaImportu& vzor)
+        {
+            std::vector<TabulkaImportu::Pole> pole;
+            for (int c = 0; c < vzor.pocetPoli(); ++c)
+                pole.push_back(vzor.pole(c));
+            tabulka.priprav(std::move(pole));
+            return tabulka;
+        }
+        void cti()
+        {
+            bool dobre = false;
+            try {
+                CteckaTextu cteni(soubor, "UTF-8");
+                for (;;) {
+                    if (zrusit.load())
+                        break;
+                    const QByteArrayView kus = cteni.dalsi();
+                    if (kus.isEmpty()) {
+                        rozklad.dokonci(nacitani);
+                        dobre = true;
+                        break;
+                    }
+                    rozklad.zpracuj(kus, nacitani);
+                    zaznamu.store(tabulka.pocetZaznamu());
+                }
+            } catch (...) {
+            }
+            {
+                const std::lock_guard<std::mutex> z(zamek);
+                uspech = dobre && !zrusit.load();
+                hotovo = true;
+            }
+            dohrano.notify_all();
+        }
+
+        const PrubehExportu bezPrubehu;
+        TabulkaImportu tabulka;
+        RozkladCsv rozklad;
+        NacitaniCsv nacitani;
+        QFile soubor;
+        std::thread vlakno;
+        std::atomic<bool> zrusit{false};
+        std::atomic<qint64> zaznamu{0};
+        std::mutex zamek;
+        std::condition_variable dohrano;
+        bool hotovo = false;
+        bool uspech = false;
+    };
+
+    void zastav()
+    {
+        if (!m_pomocnik)
+            return;
+        m_pomocnik->zrusit = true;
+        if (m_pomocnik->vlakno.joinable())
+            m_pomocnik->vlakno.join();
+        m_nacitani.hlaseni().druhy = nullptr;
+        m_pomocnik.reset();
+    }
+
+    QIODevice& m_vstup;
+    const char m_oddelovac;
+    TabulkaImportu& m_tabulka;
+    NacitaniCsv& m_nacitani;
+    const MistniFormaty& m_formaty;
+    std::unique_ptr<Pomocnik> m_pomocnik;
+    qint64 m_hraniceTextu = -1;
 };
 
 // Runs the reading; a file taken for UTF-8 that is not is read again as
@@ -510,9 +736,10 @@ bool Nacist_CSV(QIODevice& vstup, const ParametryImportu& parametry, TabulkaImpo
                                       [&](const QByteArray& kodovani) {
                                           tabulka.vyprazdni();
                                           NacitaniCsv nacitani(tabulka, formaty, r.hlavicka, prubeh);
+                                          DvaCtenari dva(vstup, r.oddelovac, tabulka, nacitani, formaty);
                                           bool prazdny = true;
                                           const bool dokonceno = rozlozSoubor(vstup, kodovani, r.oddelovac, nacitani,
-                                                                              prazdny, r.kodovani, r.bom);
+                                                                              dva, prazdny, r.kodovani, r.bom);
                                           if (prazdny)
                                               throw ChybaRozkladu{QStringLiteral("soubor je prázdný"), 1, 1};
                                           return dokonceno;
@@ -538,9 +765,10 @@ bool Prohlednout_CSV(QIODevice& vstup, const ParametryImportu& parametry, const 
                                [&](const QByteArray& kodovani) {
                                    odhad.vymaz();
                                    ProhlizeniCsv prohlizeni(odhad, r.hlavicka, prubeh);
+                                   BezPomocnika zadny;
                                    bool prazdny = true;
                                    const bool dokonceno = rozlozSoubor(vstup, kodovani, r.oddelovac, prohlizeni,
-                                                                       prazdny, r.kodovani, r.bom);
+                                                                       zadny, prazdny, r.kodovani, r.bom);
                                    if (prazdny)
                                        throw ChybaRozkladu{QStringLiteral("soubor je prázdný"), 1, 1};
                                    jmena = prohlizeni.jmena;

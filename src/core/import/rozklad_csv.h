@@ -58,6 +58,8 @@ public:
     qint64 radekZaznamu() const { return m_radekZaznamu; }
     // The fields of the current record handed out so far.
     int poli() const { return m_poli; }
+    // Between records: the next character starts a record.
+    bool naZacatkuZaznamu() const { return m_stav == Stav::ZacatekZaznamu; }
 
 private:
     enum class Stav : quint8 { ZacatekZaznamu, ZacatekPole, VPoli, VUvozovkach, UvozovkaVUvozovkach, PoCR };

@@ -441,6 +441,9 @@ private slots:
             << "dva" << QByteArray("a,b\n") + QByteArray("x,").repeated(1000000) + "\n"
             << "Soubor CSV nelze načíst: záznam 1 má víc polí, než hlavička jmen (2), a pole „x“ nemá v tabulce sloupec "
                "(řádek 2, pole 3).";
+        QTest::newRow("a value under an unnamed header field")
+            << "dva" << QByteArray("a;;b\nx;y;z\n")
+            << "Soubor CSV nelze načíst: záznam 1: pole „y“ nemá v hlavičce jméno a v tabulce sloupec (řádek 2, pole 2).";
         QTest::newRow("empty file") << "dva" << QByteArray() << "Soubor CSV nelze načíst: soubor je prázdný.";
         QTest::newRow("only a byte order mark and blank lines")
             << "dva" << QByteArray("\xEF\xBB\xBF\r\n\r\n") << "Soubor CSV nelze načíst: soubor je prázdný.";

@@ -379,7 +379,11 @@ public:
         if (c >= 0)
             m_plneni.hodnota(c, uvozene || !text.isEmpty() ? DruhHodnoty::Text : DruhHodnoty::Null, text);
         else if (!text.isEmpty())
-            throw ChybaRozkladu{m_hlavicka ? QStringLiteral("záznam %1 má víc polí, než hlavička jmen (%2), a pole %3 "
+            throw ChybaRozkladu{i < m_jmena.size()
+                                    ? QStringLiteral("záznam %1: pole %2 nemá v hlavičce jméno a v tabulce sloupec")
+                                          .arg(m_tabulka.pocetZaznamu() + 1)
+                                          .arg(uvozHodnotu(QString::fromUtf8(text)))
+                                : m_hlavicka ? QStringLiteral("záznam %1 má víc polí, než hlavička jmen (%2), a pole %3 "
                                                             "nemá v tabulce sloupec")
                                                  .arg(m_tabulka.pocetZaznamu() + 1)
                                                  .arg(m_jmena.size())

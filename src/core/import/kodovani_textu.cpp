@@ -2,6 +2,8 @@
 
 #include "sqlite/chyba.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QStringDecoder>
 
 #include <cstring>
@@ -81,6 +83,22 @@ struct ZnakTabulky {
     quint8 delka = 0;
     char bajty[3] = {};
 };
+
+// The tables made so far (making one decodes 64K pairs of bytes).
+std::vector<ZnakTabulky> tabulkaKodovani(const QByteArray& jmeno)
+{
+    static QMutex zamek;
+    static QHash<QByteArray, std::vector<ZnakTabulky>> tabulky;
+    const QMutexLocker z(&zamek);
+    const QByteArray klic = jmeno.toLower();
+    auto it = tabulky.find(klic);
+    if (it == tabulky.end()) {
+        if (tabulky.size() > 64)
+            tabulky.clear();
+        it = tabulky.insert(klic, tabulkaJednobajtoveho<ZnakTabulky>(jmeno));
+    }
+    return *it;
+}
 
 // The bytes from the start that are whole valid UTF-8 characters other than
 // U+0000. vada: whether a fault (not the end of the bytes cutting a
@@ -183,7 +201,7 @@ bool znameKodovani(const QByteArray& jmeno)
 {
     if (jeUtf8(jmeno) || jeUtf16LE(jmeno) || jeUtf16BE(jmeno))
         return true;
-    return !tabulkaJednobajtoveho<ZnakTabulky>(jmeno).empty();
+    return !tabulkaKodovani(jmeno).empty();
 }
 
 CteckaTextu::CteckaTextu(QIODevice& vstup, const QByteArray& kodovani) : m_vstup(vstup)
@@ -200,7 +218,7 @@ CteckaTextu::CteckaTextu(QIODevice& vstup, const QByteArray& kodovani) : m_vstup
         m_druh = Druh::Utf16BE;
         m_kodovani = "UTF-16BE";
     } else {
-        const std::vector<ZnakTabulky> t = tabulkaJednobajtoveho<ZnakTabulky>(kodovani);
+        const std::vector<ZnakTabulky> t = tabulkaKodovani(kodovani);
         if (t.empty()) {
             ChybaKodovani e;
             e.popis = QStringLiteral("kódování %1 program neumí přečíst (umí UTF-8, UTF-16 a jednobajtová kódování "

@@ -58,7 +58,7 @@ void soubor(const QByteArray& bajty)
     if (!chyba.isEmpty()) {
         static const QRegularExpression zprava(
             QStringLiteral("^Soubor JSON nelze načíst: (.+ \\(řádek [1-9][0-9]*, sloupec [1-9][0-9]*\\)|soubor je "
-                           "prázdný|členy? .+ neodpovídá?j?í žádnému sloupci tabulky)\\.$"),
+                           "prázdný|členy? .+ (neodpovídá|neodpovídají) žádnému sloupci tabulky)\\.$"),
             QRegularExpression::DotMatchesEverythingOption);
         if (!zprava.match(chyba).hasMatch())
             selhani("a clear message", QString());

@@ -450,6 +450,9 @@ private slots:
         QTest::newRow("the byte 0")
             << "dva" << QByteArray("a,b\nx,y\nz,\0w\n", 13)
             << "Soubor CSV nelze načíst: bajt 0, který v textu nebývá (není to textový soubor?) (řádek 3, pole 2).";
+        QTest::newRow("the byte 0 in UTF-8 text: not read as windows-1250")
+            << "dva" << QByteArray("a,b\nžluťoučký,kůň\n\0\n", 26)
+            << "Soubor CSV nelze načíst: bajt 0, který v textu nebývá (není to textový soubor?) (řádek 3, pole 1).";
         QTest::newRow("not UTF-16")
             << "dva" << QByteArray("\xFF\xFE" "a\0,\0b\0\n\0\x00\xDC", 12)
             << "Soubor CSV nelze načíst: bajty, které nejsou znakem v kódování UTF-16LE (osamocená náhradní dvojice) "

@@ -240,7 +240,9 @@ void CteckaTextu::chyba(const QString& popis)
 {
     ChybaKodovani e;
     e.popis = popis;
-    e.automatickeUtf8 = m_automaticky && m_druh == Druh::Utf8 && !m_bom;
+    // (The byte 0 is no text in any encoding: it does not make the file
+    // another encoding's.)
+    e.automatickeUtf8 = m_automaticky && m_druh == Druh::Utf8 && !m_bom && !m_nula;
     throw e;
 }
 
@@ -334,6 +336,7 @@ QByteArrayView CteckaTextu::dekodujUtf8()
         const auto b = static_cast<unsigned char>(m_vstupni[platnych]);
         m_chyba = b == 0 ? QStringLiteral("bajt 0, který v textu nebývá (není to textový soubor?)")
                          : QStringLiteral("bajty, které nejsou znakem v kódování UTF-8");
+        m_nula = b == 0;
         m_zbyva = 0;
     } else {
         m_zbyva = n - platnych;

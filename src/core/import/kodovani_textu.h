@@ -81,8 +81,9 @@ private:
     qsizetype m_zbyva = 0;    // bytes of m_vstupni kept for the next block
     qsizetype m_odZbytku = 0; // where they are
     QByteArray m_vystup;
-    // The fault found after the text handed out last.
+    // The fault found after the text handed out last (m_nula: the byte 0).
     QString m_chyba;
+    bool m_nula = false;
     // A single-byte encoding: each byte's character as UTF-8 (length 0: no character).
     struct Znak {
         quint8 delka = 0;

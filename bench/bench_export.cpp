@@ -56,8 +56,8 @@ int main(int argc, char* argv[])
                                   {"xml", TypExportu::XML, ".xml"}};
         // The window's progress callback costs a call about every 50 ms.
         qint64 hlaseni = 0;
-        PrubehExportu prubeh;
-        prubeh.hlaseni = [&hlaseni](qint64, qint64) {
+        Prubeh prubeh;
+        prubeh.hlaseni = [&hlaseni](const StavPrubehu&) {
             ++hlaseni;
             return true;
         };

@@ -5,7 +5,7 @@
 // Both run in this process, alternately; each run's peak memory is measured
 // from the kernel's high-water mark, which is reset before every run.
 //   bench_fetch <database> <repetitions> [--grid]
-#include "model_vysledku.h"
+#include "mrizka/model_vysledku.h"
 
 #include "pamet.h"
 

@@ -12,9 +12,10 @@
 // The message boxes answer at once (a benchmark double of the dialogs), the
 // text window is the real one.
 //   bench_okno <database>
-#include "dialogs.h"
-#include "dialogs_qt.h"
-#include "hlavni.h"
+#include "dialogy/dialogy.h"
+#include "dialogy/dialogy_qt.h"
+#include "dialogy/okno_text.h"
+#include "hlavni/hlavni.h"
 
 #include "app/program.h"
 

@@ -19,8 +19,8 @@
 //       shown_ms=… cancel_ms=… (the click to the end of the run)
 #include "pamet.h"
 
-#include "dialogs.h"
-#include "hlavni.h"
+#include "dialogy/dialogy.h"
+#include "hlavni/hlavni.h"
 
 #include "app/program.h"
 #include "data/schema.h"

@@ -21,7 +21,7 @@
 #include "export/export_xml.h"
 #include "sql/identifikatory.h"
 #include "sql/spoustec.h"
-#include "text/text_helpers.h"
+#include "text/textove_funkce.h"
 
 #include <QFile>
 #include <QJsonArray>

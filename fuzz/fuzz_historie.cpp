@@ -5,7 +5,7 @@
 
 #include "history/historie.h"
 #include "sqlite/chyba.h"
-#include "text/text_helpers.h"
+#include "text/textove_funkce.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 // Value texts and the import's conversion: for any stored value, under Czech
 // and English regional settings, the value text converted back by the
 // column's field type gives the stored value:
-//   - integers exactly; REALs within the 15 significant digits of the value
-//     text (exactly for BCD fields, whose text is the whole number);
+//   - integers exactly; REALs bit for bit (negative zero and infinities
+//     included; BCD fields by value, their text being the whole number);
 //   - dates, times and date-times the same moment (stored back in the ISO
 //     form); a stored text that the regional form cannot show whole is its
 //     own value text and comes back as it is;
@@ -16,7 +16,7 @@
 #include "data/hodnota.h"
 #include "import/prevod.h"
 
-#include <charconv>
+#include <bit>
 #include <cmath>
 #include <memory>
 
@@ -39,16 +39,6 @@ bool jeDatumovy(TypPole t)
 bool jeCiselnyTyp(TypPole t)
 {
     return jeCiselny(t) || t == ftFMTBcd || t == ftBoolean;
-}
-
-// The double rounded to 15 significant digits, read back.
-double zaokrouhli15(double v)
-{
-    char buf[64];
-    const auto konec = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15).ptr;
-    double r = 0;
-    std::from_chars(buf, konec, r);
-    return r;
 }
 
 QString popisBunky(const Bunka& b)
@@ -191,8 +181,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t velikost)
         } else {
             const double zpet = h.typ == SQLITE_INTEGER ? double(h.cislo) : h.realne;
             const bool presne = typ == ftBCD || typ == ftFMTBcd;
-            if (presne ? !(zpet == b.realne) : !(zaokrouhli15(zpet) == zaokrouhli15(b.realne)))
-                selhani(presne ? "a BCD value comes back exactly" : "a REAL comes back within 15 digits");
+            if (presne ? !(zpet == b.realne) : std::bit_cast<quint64>(zpet) != std::bit_cast<quint64>(b.realne))
+                selhani(presne ? "a BCD value comes back exactly" : "a REAL comes back bit for bit");
         }
         return 0;
     }

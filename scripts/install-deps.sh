@@ -10,13 +10,13 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libqscintilla2-qt6-dev
   libsqlite3-dev sqlite3
-  libexpat1-dev
+  libexpat1-dev rapidjson-dev
   python3
 )
 if [ "${1:-}" = "--package" ]; then
   # dpkg-shlibdeps (dpkg-dev) and file find the package's dependencies;
-  # desktop-file-validate checks the desktop entry.
-  packages+=(dpkg-dev file desktop-file-utils)
+  # desktop-file-validate checks the desktop entry, lintian the package.
+  packages+=(dpkg-dev file desktop-file-utils lintian)
 elif [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
 fi

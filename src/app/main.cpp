@@ -1,5 +1,5 @@
-#include "aplikace.h"
-#include "ikony.h"
+#include "aplikace/aplikace.h"
+#include "aplikace/ikony.h"
 
 #include "app/prikazova_radka.h"
 #include "app/program.h"

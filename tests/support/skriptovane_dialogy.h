@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs.h"
+#include "dialogy/dialogy.h"
 
 #include <QList>
 #include <QString>

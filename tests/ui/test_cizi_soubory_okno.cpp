@@ -2,7 +2,7 @@
 // with the window usable at once, expensive views stop on "Storno", and
 // every way of opening a file gives a connection that does not trust the
 // file's schema.
-#include "hlavni.h"
+#include "hlavni/hlavni.h"
 #include "skriptovane_dialogy.h"
 
 #include "app/program.h"

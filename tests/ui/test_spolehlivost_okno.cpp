@@ -4,7 +4,7 @@
 // an export into a folder that refuses new files. The window always answers
 // with a Czech message or goes on normally; nothing crashes or hangs, and no
 // file the program was not asked to change is changed.
-#include "hlavni.h"
+#include "hlavni/hlavni.h"
 #include "skriptovane_dialogy.h"
 #include "vfs_chyby.h"
 #include "zakaz_zapisu.h"

@@ -1,18 +1,9 @@
 #pragma once
 
+#include "data/prubeh.h"
 #include "data/sada_vysledku.h"
 
 #include <QElapsedTimer>
-#include <functional>
-
-// Progress of a walk over the records (an export): told now and then how many
-// records of the total have been done; returning false cancels the walk. It is called once before
-// the first record and then at most about every intervalMs milliseconds
-// (0: after every record), never after every record of a long walk.
-struct PrubehExportu {
-    std::function<bool(qint64 zapsano, qint64 celkem)> hlaseni;
-    int intervalMs = 50;
-};
 
 // Suspends the notifications of a result set for as long as it lives; on its
 // end the set notifies once (the grid and the record counter follow).
@@ -30,16 +21,17 @@ private:
 // The one walk over every record, shared by the export writers and the
 // column dump: suspends the set's notifications, moves to the first record
 // and calls zaznam(row) for each record in turn, the row counted from 0,
-// until the set is past its last record. The notifications are resumed on
+// until the set is past its last record. The progress callback is told the
+// records done of the set's record count. The notifications are resumed on
 // every way out; the set is then on its last record (or on the record where
 // an error or a cancel stopped the walk). False when the progress callback
 // cancelled the walk.
 template <typename F>
-bool projdiZaznamy(SadaVysledku& sada, const PrubehExportu& prubeh, F&& zaznam)
+bool projdiZaznamy(SadaVysledku& sada, const Prubeh& prubeh, F&& zaznam)
 {
     PozastaveniSady pozastaveni(sada);
     const qint64 celkem = sada.pocetZaznamu();
-    if (prubeh.hlaseni && !prubeh.hlaseni(0, celkem))
+    if (prubeh.hlaseni && !prubeh.hlaseni({0, celkem}))
         return false;
     QElapsedTimer hodiny;
     hodiny.start();
@@ -52,7 +44,7 @@ bool projdiZaznamy(SadaVysledku& sada, const PrubehExportu& prubeh, F&& zaznam)
         zaznam(radek);
         sada.dalsi();
         if (prubeh.hlaseni && (radek & maska) == maska && hodiny.elapsed() >= prubeh.intervalMs) {
-            if (!prubeh.hlaseni(radek + 1, celkem))
+            if (!prubeh.hlaseni({radek + 1, celkem}))
                 return false;
             hodiny.restart();
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/pole.h"
 #include "data/typ_pole.h"
 #include "data/uloziste_bunek.h"
 
@@ -19,13 +20,7 @@ class SadaVysledku : public QObject {
     Q_OBJECT
 
 public:
-    struct Pole {
-        QString jmeno;
-        QString deklarovanyTyp;
-        TypPole typ = TypPole::ftUnknown;
-        int velikost = 0;
-        bool notNull = false; // the table declares the column NOT NULL
-    };
+    using Pole = ::Pole;
 
     explicit SadaVysledku(QObject* rodic = nullptr);
     ~SadaVysledku() override;

@@ -1,6 +1,6 @@
 #include "data/schema.h"
 
-#include "text/text_helpers.h"
+#include "text/textove_funkce.h"
 
 #include <QLocale>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "data/hodnota.h"
 #include "data/pruchod.h"
-#include "text/text_helpers.h"
+#include "text/textove_funkce.h"
 
 #include <charconv>
 #include <cmath>
@@ -143,7 +143,7 @@ QString seznamPoli(const SadaVysledku& sada)
 {
     QString text;
     for (int i = 0; i < sada.pocetPoli(); ++i) {
-        const SadaVysledku::Pole& p = sada.pole(i);
+        const Pole& p = sada.pole(i);
         text += QString::number(i + 1) + QLatin1Char(' ') + p.jmeno + QLatin1Char(' ') + jmenoTypu(p.typ)
                 + QLatin1Char(' ') + QString::number(p.velikost) + kCrLf;
     }

@@ -1,6 +1,6 @@
 #include "export/export.h"
 
-bool exportuj(TypExportu typ, SadaVysledku& sada, const QString& soubor, const PrubehExportu& prubeh)
+bool exportuj(TypExportu typ, SadaVysledku& sada, const QString& soubor, const Prubeh& prubeh)
 {
     switch (typ) {
     case TypExportu::XML: return Export_XML(sada, soubor, prubeh);

@@ -13,4 +13,4 @@ inline constexpr char kOddelovacCsv = '|';
 // Calls the writer of a file type: XML, JSON and SQL with the set and the
 // name, CSV with the header line and the delimiter "|", HTML with the head
 // row. False when the progress callback cancelled; throws Chyba on failure.
-bool exportuj(TypExportu typ, SadaVysledku& sada, const QString& soubor, const PrubehExportu& prubeh = {});
+bool exportuj(TypExportu typ, SadaVysledku& sada, const QString& soubor, const Prubeh& prubeh = {});

@@ -29,7 +29,7 @@ void csvPole(ZapisovacBajtu& w, QByteArrayView text, char oddelovac)
 }
 
 bool Export_CSV(SadaVysledku& sada, bool sHlavickou, char oddelovac, const QString& soubor,
-                const PrubehExportu& prubeh)
+                const Prubeh& prubeh)
 {
     const MistniFormaty formaty;
     const int poli = sada.pocetPoli();

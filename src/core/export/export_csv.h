@@ -17,4 +17,4 @@ void csvPole(ZapisovacBajtu& w, QByteArrayView text, char oddelovac);
 // when the progress callback cancelled (nothing is then written); throws
 // Chyba on failure. In both cases an existing file stays as it was.
 bool Export_CSV(SadaVysledku& sada, bool sHlavickou, char oddelovac, const QString& soubor,
-                const PrubehExportu& prubeh = {});
+                const Prubeh& prubeh = {});

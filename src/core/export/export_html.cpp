@@ -74,7 +74,7 @@ void htmlText(ZapisovacBajtu& w, QByteArrayView text)
         [](char32_t) { return true; });
 }
 
-bool Export_HTML(SadaVysledku& sada, bool sHlavickou, const QString& soubor, const PrubehExportu& prubeh)
+bool Export_HTML(SadaVysledku& sada, bool sHlavickou, const QString& soubor, const Prubeh& prubeh)
 {
     const MistniFormaty formaty;
     const int poli = sada.pocetPoli();

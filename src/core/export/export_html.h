@@ -18,4 +18,4 @@ void htmlText(ZapisovacBajtu& w, QByteArrayView text);
 // (nothing is then written); throws Chyba on failure. In both cases an
 // existing file stays as it was.
 bool Export_HTML(SadaVysledku& sada, bool sHlavickou, const QString& soubor,
-                 const PrubehExportu& prubeh = {});
+                 const Prubeh& prubeh = {});

@@ -4,7 +4,7 @@
 #include "export/cisla.h"
 #include "export/utf8.h"
 #include "sql/identifikatory.h"
-#include "text/text_helpers.h"
+#include "text/textove_funkce.h"
 
 #include <array>
 #include <cmath>
@@ -80,7 +80,7 @@ void jsonRetezec(ZapisovacBajtu& w, QByteArrayView text)
     w.pridej('"');
 }
 
-bool Export_JSON(SadaVysledku& sada, const QString& soubor, const PrubehExportu& prubeh)
+bool Export_JSON(SadaVysledku& sada, const QString& soubor, const Prubeh& prubeh)
 {
     const MistniFormaty formaty;
     const int poli = sada.pocetPoli();

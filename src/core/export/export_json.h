@@ -19,4 +19,4 @@ void jsonRetezec(ZapisovacBajtu& w, QByteArrayView text);
 // is a string of its value text. Returns false when the progress callback
 // cancelled (nothing is then written); throws Chyba on failure. In both cases
 // an existing file stays as it was.
-bool Export_JSON(SadaVysledku& sada, const QString& soubor, const PrubehExportu& prubeh = {});
+bool Export_JSON(SadaVysledku& sada, const QString& soubor, const Prubeh& prubeh = {});

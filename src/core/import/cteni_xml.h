@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/pruchod.h"
+#include "data/prubeh.h"
 #include "import/tabulka_importu.h"
 
 #include <QIODevice>
@@ -36,7 +36,7 @@ QString zpravaDtd();
 //     it stay loaded.
 // The progress callback is told the records read so far (of an unknown total, -1).
 bool Nacist_XML(const QString& soubor, TabulkaImportu& tabulka, const MistniFormaty& formaty,
-                const PrubehExportu& prubeh = {});
+                const Prubeh& prubeh = {});
 // The same from an open device.
 bool Nacist_XML(QIODevice& vstup, TabulkaImportu& tabulka, const MistniFormaty& formaty,
-                const PrubehExportu& prubeh = {});
+                const Prubeh& prubeh = {});

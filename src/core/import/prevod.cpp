@@ -1,5 +1,7 @@
 #include "import/prevod.h"
 
+#include "data/vzory_data_casu.h"
+
 namespace {
 
 bool jeCelociselny(TypPole typ)

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "data/hodnota.h"
+#include "data/mistni_cisla.h"
 #include "data/typ_pole.h"
+
+#include <sqlite3.h>
 
 #include <QByteArray>
 #include <QByteArrayView>

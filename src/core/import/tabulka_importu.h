@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/sada_vysledku.h"
+#include "data/pole.h"
 #include "data/uloziste_bunek.h"
 #include "import/prevod.h"
 
@@ -12,7 +12,7 @@
 // an arena). Values edited afterwards are kept beside the loaded cells.
 class TabulkaImportu {
 public:
-    using Pole = SadaVysledku::Pole;
+    using Pole = ::Pole;
 
     TabulkaImportu() = default;
     TabulkaImportu(const TabulkaImportu&) = delete;

@@ -1,7 +1,7 @@
 #include "import/zapis_importu.h"
 
-#include "sqlite/casova_mez.h"
 #include "sqlite/sqlite_api.h"
+#include "sqlite/transakce.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -9,65 +9,7 @@
 
 #include <cstring>
 
-std::vector<SadaVysledku::Pole> Struktura_Tabulky(Spojeni& db, const QString& tabulka)
-{
-    Prikaz dotaz = db.priprav(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(uvozIdentifikator(tabulka)));
-    SadaVysledku sada;
-    // The field types follow the first row; a file's generated columns can
-    // make that row cost any time, so it gets one second.
-    CasovaMez mez(db.handle(), 1000);
-    mez.proved([&] { sada.nacti(db.handle(), dotaz.get()); },
-               QStringLiteral("Čtení první řádky tabulky %1").arg(uvozIdentifikator(tabulka)));
-    std::vector<SadaVysledku::Pole> pole;
-    for (int i = 0; i < sada.pocetPoli(); ++i)
-        pole.push_back(sada.pole(i));
-    return pole;
-}
-
 namespace {
-
-constexpr char kBodUlozeni[] = "tabulomat_import";
-
-// The transaction of one import: rolled back on every way out but potvrd().
-class TransakceImportu {
-public:
-    explicit TransakceImportu(Spojeni& db) : m_db(db), m_vlastni(!db.transakceAktivni())
-    {
-        m_db.proved(m_vlastni ? QStringLiteral("BEGIN")
-                              : QStringLiteral("SAVEPOINT %1").arg(QLatin1String(kBodUlozeni)));
-    }
-    ~TransakceImportu()
-    {
-        if (!m_hotovo)
-            vratZpet();
-    }
-    TransakceImportu(const TransakceImportu&) = delete;
-    TransakceImportu& operator=(const TransakceImportu&) = delete;
-
-    void potvrd()
-    {
-        m_db.proved(m_vlastni ? QStringLiteral("COMMIT")
-                              : QStringLiteral("RELEASE %1").arg(QLatin1String(kBodUlozeni)));
-        m_hotovo = true;
-    }
-    void vratZpet()
-    {
-        m_hotovo = true;
-        // SQLite may have rolled the transaction back itself (a full disk).
-        try {
-            if (m_vlastni)
-                m_db.vratZpet();
-            else if (m_db.transakceAktivni())
-                m_db.proved(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(QLatin1String(kBodUlozeni)));
-        } catch (const Chyba&) {
-        }
-    }
-
-private:
-    Spojeni& m_db;
-    bool m_vlastni;
-    bool m_hotovo = false;
-};
 
 // A constraint's message names the column: "NOT NULL constraint failed: t.x".
 QString popisOdmitnuti(const QString& zprava)
@@ -84,10 +26,15 @@ QString popisOdmitnuti(const QString& zprava)
 } // namespace
 
 bool importujZaznamy(Spojeni& db, const QString& tabulka, const TabulkaImportu& data,
-                     const PrubehExportu& prubeh)
+                     const Prubeh& prubeh, const QString& vytvoreni)
 {
     const SqliteApi& api = sqlite::api();
-    const std::vector<SadaVysledku::Pole> cil = Struktura_Tabulky(db, tabulka);
+    std::vector<Pole> cil;
+    if (vytvoreni.isEmpty())
+        cil = Struktura_Tabulky(db, tabulka);
+    else
+        for (int i = 0; i < data.pocetPoli(); ++i)
+            cil.push_back(data.pole(i));
     const int poli = data.pocetPoli();
     const qint64 zaznamu = data.pocetZaznamu();
     if (poli > int(cil.size()))
@@ -98,7 +45,7 @@ bool importujZaznamy(Spojeni& db, const QString& tabulka, const TabulkaImportu& 
     const QString jmenoTabulky = uvozIdentifikator(tabulka);
     const QList<QString> sloupce = [&] {
         QList<QString> s;
-        for (const SadaVysledku::Pole& p : cil)
+        for (const Pole& p : cil)
             s.append(uvozIdentifikator(p.jmeno));
         return s;
     }();
@@ -107,9 +54,16 @@ bool importujZaznamy(Spojeni& db, const QString& tabulka, const TabulkaImportu& 
     for (int i = 0; i < poli; ++i)
         vynechat[size_t(i)] = cil[size_t(i)].typ == TypPole::ftAutoInc || i == data.autoInc();
 
-    if (prubeh.hlaseni && !prubeh.hlaseni(0, zaznamu))
+    if (prubeh.hlaseni && !prubeh.hlaseni({0, zaznamu}))
         return false;
-    TransakceImportu transakce(db);
+    Transakce transakce(db);
+    if (!vytvoreni.isEmpty()) {
+        try {
+            db.proved(vytvoreni);
+        } catch (const Chyba& e) {
+            throw Chyba(QStringLiteral("Tabulku %1 nelze vytvořit: %2").arg(uvozHodnotu(tabulka), e.zprava()));
+        }
+    }
 
     // One statement per set of named columns; the set as a key of "0"/"1".
     // The key of a record is written in place and compared with the last
@@ -165,7 +119,7 @@ bool importujZaznamy(Spojeni& db, const QString& tabulka, const TabulkaImportu& 
             switch (b.typ) {
             case SQLITE_INTEGER: api.sqlite3_bind_int64(s, parametr, b.cislo); break;
             case SQLITE_FLOAT: api.sqlite3_bind_double(s, parametr, b.realne); break;
-            case SQLITE_TEXT: api.sqlite3_bind_text(s, parametr, b.data, int(b.delka), SQLITE_STATIC); break;
+            case SQLITE_TEXT: api.sqlite3_bind_text(s, parametr, b.data ? b.data : "", int(b.delka), SQLITE_STATIC); break;
             default: api.sqlite3_bind_blob(s, parametr, b.data, int(b.delka), SQLITE_STATIC); break;
             }
         }
@@ -186,7 +140,7 @@ bool importujZaznamy(Spojeni& db, const QString& tabulka, const TabulkaImportu& 
         }
         if (prubeh.hlaseni && (r & 63) == 63 && hodiny.elapsed() >= prubeh.intervalMs) {
             hodiny.restart();
-            if (!prubeh.hlaseni(r + 1, zaznamu))
+            if (!prubeh.hlaseni({r + 1, zaznamu}))
                 return false; // the transaction rolls back
         }
     }

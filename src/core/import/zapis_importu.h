@@ -1,17 +1,11 @@
 #pragma once
 
-#include "data/pruchod.h"
+#include "data/prubeh.h"
+#include "data/struktura_tabulky.h"
 #include "import/tabulka_importu.h"
 #include "sqlite/spojeni.h"
 
 #include <QString>
-#include <vector>
-
-// The column definitions of a table in table order (name, declared and field
-// type, size, NOT NULL), as the first row of "SELECT * FROM "T" LIMIT 1"
-// reports them: the table's rowid alias is ftAutoInc. Throws Chyba when the
-// table cannot be read or its first row takes more than a second.
-std::vector<SadaVysledku::Pole> Struktura_Tabulky(Spojeni& db, const QString& tabulka);
 
 // How many failing records the message lists by name.
 inline constexpr int kVypsanychChyb = 20;
@@ -28,5 +22,9 @@ inline constexpr int kVypsanychChyb = 20;
 // and Chyba lists the failing records (number, column where it is known, the
 // reason): the first kVypsanychChyb and the count of the rest. Returns false,
 // with nothing written, when the progress callback cancelled.
+//
+// vytvoreni: for a new table, its CREATE TABLE (sqlNoveTabulky), run first
+// in the same transaction, so that a refused or cancelled import leaves no
+// table behind; the table's columns are then those of the in-memory table.
 bool importujZaznamy(Spojeni& db, const QString& tabulka, const TabulkaImportu& data,
-                     const PrubehExportu& prubeh = {});
+                     const Prubeh& prubeh = {}, const QString& vytvoreni = QString());

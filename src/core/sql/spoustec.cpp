@@ -1,6 +1,8 @@
 #include "sql/spoustec.h"
 
-#include "text/text_helpers.h"
+#include "sqlite/transakce.h"
+#include "sql/konec_prikazu.h"
+#include "text/textove_funkce.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -16,20 +18,6 @@ QString prvniRadek(const QString& prikaz)
     return konec < 0 ? t : t.left(konec);
 }
 
-// The end of the statement that starts at od: just behind the first ";" at
-// which SQLite calls the text a complete statement, or the end of the text.
-const char* konecPrikazu(const char* od, const char* konec)
-{
-    const SqliteApi& api = sqlite::api();
-    for (const char* p = od; p < konec; ++p) {
-        if (*p != ';')
-            continue;
-        if (api.sqlite3_complete(QByteArray(od, p + 1 - od).constData()))
-            return p + 1;
-    }
-    return konec;
-}
-
 // Nothing but blanks and empty statements.
 bool jenOddelovace(const char* od, const char* konec)
 {
@@ -39,46 +27,20 @@ bool jenOddelovace(const char* od, const char* konec)
     return true;
 }
 
-// Rolls back a transaction that the text opened and left open, unless the
-// run ended normally.
-class VraceniTransakce {
-public:
-    explicit VraceniTransakce(Spojeni& db) : m_db(db), m_autocommit(!db.transakceAktivni()) {}
-    ~VraceniTransakce()
-    {
-        if (m_hotovo || !m_autocommit || !m_db.transakceAktivni())
-            return;
-        try {
-            m_db.vratZpet();
-        } catch (...) {
-            // The first error is the one reported; the rollback's own failure
-            // adds nothing the user can act on.
-        }
-    }
-    VraceniTransakce(const VraceniTransakce&) = delete;
-    VraceniTransakce& operator=(const VraceniTransakce&) = delete;
-    void hotovo() { m_hotovo = true; }
-
-private:
-    Spojeni& m_db;
-    bool m_autocommit;
-    bool m_hotovo = false;
-};
-
 // Watches the run through SQLite's progress handler, which SQLite calls
 // every few hundred virtual-machine steps of whatever statement runs.
 class Hlidani {
 public:
-    Hlidani(sqlite3* db, const HlidacBehu& hlidac, SadaVysledku& sada) : m_db(db), m_hlidac(hlidac), m_sada(sada)
+    Hlidani(sqlite3* db, const Prubeh& prubeh, SadaVysledku& sada) : m_db(db), m_prubeh(prubeh), m_sada(sada)
     {
-        if (!m_hlidac.prubeh)
+        if (!m_prubeh.hlaseni)
             return;
         m_hodiny.start();
         sqlite::api().sqlite3_progress_handler(m_db, 500, &Hlidani::obsluha, this);
     }
     ~Hlidani()
     {
-        if (m_hlidac.prubeh)
+        if (m_prubeh.hlaseni)
             sqlite::api().sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
     }
     Hlidani(const Hlidani&) = delete;
@@ -99,14 +61,14 @@ private:
     {
         auto* h = static_cast<Hlidani*>(kontext);
         const qint64 ms = h->m_hodiny.elapsed();
-        if (ms - h->m_posledni < h->m_hlidac.intervalMs)
+        if (ms - h->m_posledni < h->m_prubeh.intervalMs)
             return 0;
         h->m_posledni = ms;
         h->m_stav.ms = ms;
         h->m_stav.radku = h->m_sada.ulozeno();
         // Nothing may be thrown through SQLite's own frames.
         try {
-            return h->m_hlidac.prubeh(h->m_stav) ? 0 : 1;
+            return h->m_prubeh.hlaseni(h->m_stav) ? 0 : 1;
         } catch (...) {
             h->m_vyjimka = std::current_exception();
             return 1;
@@ -114,17 +76,17 @@ private:
     }
 
     sqlite3* m_db;
-    const HlidacBehu& m_hlidac;
+    const Prubeh& m_prubeh;
     SadaVysledku& m_sada;
     QElapsedTimer m_hodiny;
     qint64 m_posledni = 0;
-    StavBehu m_stav;
+    StavPrubehu m_stav;
     std::exception_ptr m_vyjimka;
 };
 
 } // namespace
 
-void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const HlidacBehu& hlidac)
+void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const Prubeh& prubeh)
 {
     sada.zavri();
     if (text.isEmpty())
@@ -141,8 +103,10 @@ void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const Hlidac
     const char* const zacatek = utf8.constData();
     const char* const konec = zacatek + utf8.size();
     const char* zbytek = zacatek;
-    VraceniTransakce vraceni(db);
-    Hlidani hlidani(h, hlidac, sada);
+    // A transaction that the text opened and left open is rolled back unless
+    // the run ends normally.
+    Transakce vraceni(db, Transakce::Druh::Hlidana);
+    Hlidani hlidani(h, prubeh, sada);
     int cislo = 0;
     bool maRadky = false;
 
@@ -151,8 +115,11 @@ void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const Hlidac
             const char* pocatekPrikazu = zbytek;
             sqlite3_stmt* stmt = nullptr;
             QString chyba;
-            if (api.sqlite3_prepare_v2(h, zbytek, int(konec - zbytek), &stmt, &zbytek) != SQLITE_OK)
+            bool pripraven = true;
+            if (api.sqlite3_prepare_v2(h, zbytek, int(konec - zbytek), &stmt, &zbytek) != SQLITE_OK) {
                 chyba = Spojeni::textChyby(QString::fromUtf8(api.sqlite3_errmsg(h)));
+                pripraven = false;
+            }
             Prikaz prikaz(h, stmt);
             if (chyba.isEmpty() && !stmt) {
                 if (zbytek <= pocatekPrikazu)
@@ -176,9 +143,10 @@ void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const Hlidac
             hlidani.vyhodOdlozene();
             if (!chyba.isEmpty()) {
                 prikaz.zrus();
-                // Where the failing statement ends: SQLite stops reading a
-                // statement it cannot parse at the bad token.
-                const char* konecTohoto = konecPrikazu(pocatekPrikazu, konec);
+                // Where the failing statement ends: SQLite's tail says it
+                // for a prepared statement; one that SQLite cannot parse it
+                // leaves at the bad token, and the text is read once more.
+                const char* konecTohoto = pripraven ? zbytek : konecPrikazu(pocatekPrikazu, konec);
                 if (cislo > 1 || !jenOddelovace(konecTohoto, konec))
                     chyba += QStringLiteral("\r\nChybný příkaz č. %1: %2")
                                  .arg(cislo)
@@ -191,7 +159,7 @@ void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const Hlidac
         sada.zavri();
         throw;
     }
-    vraceni.hotovo();
+    vraceni.potvrd();
     if (!maRadky)
         sada.zavri();
 }

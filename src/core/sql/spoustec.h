@@ -1,26 +1,10 @@
 #pragma once
 
+#include "data/prubeh.h"
 #include "data/sada_vysledku.h"
 #include "sqlite/spojeni.h"
 
 #include <QString>
-#include <functional>
-
-// What a run is doing, for a progress display.
-struct StavBehu {
-    int prikaz = 0;    // the number of the statement running, from 1
-    qint64 radku = 0;  // rows fetched so far by that statement
-    qint64 ms = 0;     // since the run started
-};
-
-// Called about every intervalMs milliseconds while SQLite works (also in the
-// middle of one long statement); returning false stops the run, which then
-// fails with SQLite's "interrupted". The result set may be read meanwhile
-// (its fields and the rows stored so far).
-struct HlidacBehu {
-    std::function<bool(const StavBehu&)> prubeh;
-    int intervalMs = 50;
-};
 
 // Runs every statement of a cleaned SQL text, one after another, each in
 // autocommit mode unless the text itself opens a transaction. The rows of the
@@ -33,4 +17,11 @@ struct HlidacBehu {
 // holds several statements, by a line naming the failing statement. Any other
 // exception (memory running out during a fetch) leaves the same state behind.
 // A text holding a NUL character is refused before anything runs.
-void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const HlidacBehu& hlidac = {});
+//
+// The progress callback is told the statement running (prikaz), the rows it
+// has fetched so far and the time since the run started, about every
+// intervalMs milliseconds while SQLite works (also in the middle of one long
+// statement); returning false stops the run, which then fails with SQLite's
+// "interrupted". The result set may be read meanwhile (its fields and the
+// rows stored so far).
+void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const Prubeh& prubeh = {});

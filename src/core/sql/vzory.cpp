@@ -1,7 +1,7 @@
 #include "sql/vzory.h"
 
 #include "sql/identifikatory.h"
-#include "text/text_helpers.h"
+#include "text/textove_funkce.h"
 
 namespace {
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "data/pole.h"
+#include "sqlite/spojeni.h"
+
+#include <QString>
+#include <vector>
+
+// "SELECT * FROM "T" LIMIT 1", prepared: its result columns are the table's
+// columns in table order. Throws Chyba when the table cannot be read.
+Prikaz dotazNaSloupce(Spojeni& db, const QString& tabulka);
+
+// The column definitions of a table in table order (name, declared and field
+// type, size, NOT NULL), as the first row of that statement reports them:
+// the table's rowid alias is ftAutoInc. Throws Chyba when the table cannot be
+// read or its first row takes more than a second.
+std::vector<Pole> Struktura_Tabulky(Spojeni& db, const QString& tabulka);

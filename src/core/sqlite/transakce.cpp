@@ -1,0 +1,39 @@
+#include "sqlite/transakce.h"
+
+namespace {
+constexpr char kBodUlozeni[] = "tabulomat";
+} // namespace
+
+Transakce::Transakce(Spojeni& db, Druh druh) : m_db(db), m_druh(druh), m_bylaOtevrena(db.transakceAktivni())
+{
+    if (m_druh == Druh::Vlastni)
+        m_db.proved(m_bylaOtevrena ? QStringLiteral("SAVEPOINT %1").arg(QLatin1String(kBodUlozeni))
+                                   : QStringLiteral("BEGIN"));
+}
+
+Transakce::~Transakce()
+{
+    if (!m_hotovo)
+        vratZpet();
+}
+
+void Transakce::potvrd()
+{
+    if (m_druh == Druh::Vlastni)
+        m_db.proved(m_bylaOtevrena ? QStringLiteral("RELEASE %1").arg(QLatin1String(kBodUlozeni))
+                                   : QStringLiteral("COMMIT"));
+    m_hotovo = true;
+}
+
+void Transakce::vratZpet()
+{
+    m_hotovo = true;
+    try {
+        if (!m_bylaOtevrena)
+            m_db.vratZpet();
+        else if (m_druh == Druh::Vlastni && m_db.transakceAktivni())
+            m_db.proved(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(QLatin1String(kBodUlozeni)));
+    } catch (...) {
+        // The first error is the one reported.
+    }
+}

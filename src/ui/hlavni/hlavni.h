@@ -1,0 +1,248 @@
+#pragma once
+
+#include "app/pravidla_akci.h"
+#include "data/sada_vysledku.h"
+#include "sqlite/spojeni.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <array>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+class QWidget;
+class QsciScintilla;
+class ModelVysledku;
+struct StavPrubehu;
+class OknoPrubehu;
+
+// The main window. Every component carries its design name as objectName.
+class THlavni : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // adresarProgramu: folder of the program with a trailing separator; the
+    // SQLite library and the settings file are looked for there.
+    explicit THlavni(const QString& adresarProgramu, QWidget* rodic = nullptr);
+    ~THlavni() override;
+
+    // Creation steps. False when the program must end (no SQLite library).
+    bool FormCreate();
+
+    QString adresarProgramu() const { return m_adresarProgramu; }
+    StavAkci stavAkci() const { return m_stavAkci; }
+
+protected:
+    void closeEvent(QCloseEvent* udalost) override;
+
+private:
+    void vytvorAkce();
+    void vytvorMenu();
+    void pripoj(QAction* akce, void (THlavni::*obsluha)());
+
+    // ---- Layout (hlavni_rozlozeni.cpp) --------------------------------------
+    void vytvorRozlozeni();
+    QToolButton* tlacitko(QWidget* rodic, const char* jmeno, QAction* akce, QRect misto,
+                          bool jenIkona);
+    void sjednotPismoTlacitek();
+    QList<QToolButton*> m_tlacitkaSTextem;
+
+    void FormClose();
+    void Nastavit_Akce();
+    void Akce_KonecProgramuExecute();
+
+public:
+    // Connects to the database file (full path) and updates the window.
+    void Pripojit_Databazi(const QString& soubor);
+
+    // The connection and the result set the grid shows (for tests too).
+    Spojeni& spojeni() { return SQLite3Connection1; }
+    SadaVysledku& vysledek() { return SQLQuery1; }
+
+private:
+    // ---- Database (hlavni_databaze.cpp) -------------------------------------
+    void Akce_OtevritExecute();
+    void Akce_ZavritExecute();
+    void Akce_NovyExecute();
+    void Akce_VypisTabulekExecute();
+    // Closes the result set, commits a transaction left open and disconnects.
+    void odpojit();
+
+    // ---- SQL run (hlavni_spusteni_sql.cpp) ----------------------------------
+    void Akce_SpustitSQLExecute();
+    // Appends complete lines at the end of the log without moving its caret.
+    void pridejDoLogu(const QString& radek);
+    // The editor of the active SQL tab, or nullptr.
+    QsciScintilla* aktivniEditor() const;
+    // The selected text of the active editor, or its whole text.
+    QString textKeSpusteni() const;
+    // Keeps the window painting while SQL runs; false stops the run.
+    bool prubehBehu(OknoPrubehu& okno, const StavPrubehu& stav);
+
+    // ---- Result grid (hlavni_mrizka.cpp) ------------------------------------
+    void Akce_NaZacatekExecute();
+    void Akce_VzadExecute();
+    void Akce_VpredExecute();
+    void Akce_NaKonecExecute();
+    void Akce_SirkaPoliMinExecute();
+    void Akce_SirkaPoliPodleZahlaviExecute();
+    void DataSource1DataChange();
+    void Nastavit_SirkyPoliMin();
+    void Nastavit_SirkyPodleZahlavi();
+
+private:
+    // ---- Recent files (hlavni_historie.cpp) --------------------------------
+    // Connects the history commands; called once by the constructor.
+    void vytvorHistorii();
+    // Start-up: reads the settings file into Historie / fills PMenu_Historie.
+    void Nacti_Historii();
+    void Napln_MenuHistorie();
+    // Pops up PMenu_Historie just below Tl_Historie.
+    void Akce_HistorieExecute();
+    // The history organiser; "Uložit" replaces Historie, refills the menu and
+    // saves the settings.
+    void Akce_usporadat_historiiExecute();
+    // Opens the file of slot tag (1..20), or says that it does not exist.
+    void Menu_Hist1Click(int tag);
+
+    // The twenty entries, index 0 = the most recent; "none" = empty slot.
+    std::array<QString, 20> Historie;
+
+public:
+    // Connects to the file when it exists (a link counts as its target);
+    // otherwise says that it does not exist. The history menu and the file
+    // named on the command line open their files this way.
+    void Otevrit_Soubor(const QString& cesta);
+
+    // End of a successful connect: puts the file at the front of the history
+    // and, when that changed it, refills the menu and saves the settings. A
+    // failed save is reported here and the connect goes on.
+    void Historie_PoPripojeni(const QString& soubor);
+    const std::array<QString, 20>& historie() const { return Historie; }
+    // The settings file: in the program's folder when it can be written
+    // there, otherwise in the user's configuration folder.
+    QString souborNastaveni() const;
+
+private:
+
+    // ---- Editors, SQL templates (hlavni_editory.cpp) -----------------------
+    // Common configuration of the six editors and the template menu's
+    // connections; called once by the constructor.
+    void vytvorEditory();
+    // Colours and font styles of the token classes of the shared highlighter.
+    void Nastavit_Zvyrazneni();
+    // Captions and tags (template numbers) of MI1..MI20.
+    void Nastavit_VzorySQL();
+    // Drops PMenu_SQL down under Tl_VzorySQL.
+    void Tl_VzorySQLClick();
+    // Inserts the template of the chosen item into the active tab's editor.
+    void MI1Click(QAction* Sender);
+    // The SQL highlighter shared by the six editors (owned by the window).
+    class TSQLZvyrazneni* SynSQLSyn1 = nullptr;
+
+    // ---- Help commands and About box (hlavni_napoveda.cpp) -----------------
+    // Connects the help commands; called once by the constructor.
+    void vytvorNapovedu();
+    void Akce_NapovedaOnLineExecute();
+    void Akce_DokumExecute();
+    void Akce_TutorialExecute();
+    void Akce_DomuExecute();
+    void Akce_OProgramuExecute();
+
+public:
+    // ---- Export (hlavni_export.cpp) -----------------------------------------
+    // Connects Akce_Export; called once by the constructor.
+    void vytvorExport();
+    // "Export": the save dialog of Export_Dialog for SQLQuery1 (public for tests).
+    void Akce_ExportExecute();
+    // Asks for the file and its type, fixes the extension, asks before
+    // overwriting and runs the writer of the chosen type with a progress
+    // dialog owned by vlastnik; an error of the writer passes through.
+    void Export_Dialog(QWidget* vlastnik, SadaVysledku& sada, const QString& vychoziJmeno);
+
+public:
+    // ---- XML import (hlavni_import.cpp) -------------------------------------
+    // Connects Akce_Import; called once by the constructor.
+    void vytvorImport();
+    // "Import XML": the import window for the tables of CB_Tabulky.
+    void Akce_ImportExecute();
+
+private:
+    // ---- Dataset information and dumps (hlavni_vypisy.cpp) -----------------
+    // Connects Info, Sloupec, Memo and Řádek; called once by the constructor.
+    void vytvorVypisy();
+    // The fields of the result with their types and sizes.
+    void Akce_InfoExecute();
+    // Every value of the grid's selected column; leaves the last record current.
+    void Akce_VypisSloupceExecute();
+    // The whole value of the selected column in the current record.
+    void Akce_VypisMemoExecute();
+    // Every field of the current record.
+    void Akce_VypisRadkuExecute();
+    // False, after saying why, when the result is closed or has no records.
+    bool lzeVypsat();
+    // The field of the grid's current cell (the first one when there is none).
+    int vybranySloupec() const;
+
+private:
+    // ---- Database backup and script files (hlavni_zaloha.cpp) --------------
+    // Connects the two commands; called once by the constructor.
+    void vytvorZalohu();
+    // "Záloha databáze do SQL…": the whole database as an SQL script.
+    void Akce_ZalohaSQLExecute();
+    // "Spustit skript ze souboru…": a script file run in one transaction.
+    void Akce_SpustitSkriptExecute();
+
+private:
+    // ---- Copy from the result grid (hlavni_schranka.cpp) -------------------
+    // Ctrl+C and the grid's pop-up menu; called once by the constructor.
+    void vytvorSchranku();
+    // Puts the whole value text of the grid's current cell on the clipboard.
+    void Akce_KopirovatExecute();
+
+public:
+    QAction* Akce_Kopirovat = nullptr; // "Kopírovat", Ctrl+C in the grid
+    QMenu* PMenu_Data = nullptr;       // the grid's pop-up menu
+
+private:
+    QString m_adresarProgramu;
+    StavAkci m_stavAkci;
+
+    Spojeni SQLite3Connection1;
+    SadaVysledku SQLQuery1;
+    ModelVysledku* m_model = nullptr;
+    bool m_behSQL = false;
+    // The window was asked to close while long work ran.
+    bool m_zavritPoPraci = false;
+
+public:
+    // Components (owned by the Qt object tree).
+    QAction *Akce_KonecProgramu = nullptr, *Akce_Novy = nullptr, *Akce_Otevrit = nullptr,
+            *Akce_Historie = nullptr, *Akce_usporadat_historii = nullptr, *Akce_Zavrit = nullptr,
+            *Akce_VypisTabulek = nullptr, *Akce_SpustitSQL = nullptr, *Akce_NaZacatek = nullptr,
+            *Akce_Vzad = nullptr, *Akce_Vpred = nullptr, *Akce_NaKonec = nullptr,
+            *Akce_NapovedaOnLine = nullptr, *Akce_Tutorial = nullptr, *Akce_Dokum = nullptr,
+            *Akce_Domu = nullptr, *Akce_OProgramu = nullptr, *Akce_SirkaPoliMin = nullptr,
+            *Akce_SirkaPoliPodleZahlavi = nullptr, *Akce_Export = nullptr, *Akce_Import = nullptr,
+            *Akce_Info = nullptr, *Akce_VypisSloupce = nullptr, *Akce_VypisRadku = nullptr,
+            *Akce_VypisMemo = nullptr, *Akce_ZalohaSQL = nullptr, *Akce_SpustitSkript = nullptr;
+
+    QWidget *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr;
+    QToolButton *Tl_VzorySQL = nullptr;
+    QComboBox* CB_Tabulky = nullptr;
+    QTabWidget *PageControlSQL = nullptr, *PageControlTAB = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    std::array<QsciScintilla*, 4> SynEdit{};
+    QsciScintilla *SynEdit_log = nullptr, *SynEdit_tab = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QLabel *La_Soubor = nullptr, *La_Pocitadlo = nullptr, *La_Prubeh = nullptr;
+    QMenu *PMenu_Historie = nullptr, *PMenu_SQL = nullptr;
+    std::array<QAction*, 20> Menu_Hist{};
+    std::array<QAction*, 20> MI{};
+};

@@ -1,0 +1,140 @@
+// The database commands: Otevřít, Nový, Zavřít, Výpis tabulek, and the
+// connecting and disconnecting they share. The queries are in core
+// (sqlite/, data/schema).
+#include "hlavni/hlavni.h"
+
+#include "dialogy/dialogy.h"
+
+#include "data/schema.h"
+#include "data/vzory_data_casu.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTabWidget>
+
+void THlavni::odpojit()
+{
+    SQLQuery1.zavri();
+    if (SQLite3Connection1.pripojeno()) {
+        try {
+            SQLite3Connection1.potvrd();
+        } catch (const Chyba& e) {
+            Zprava_Chyba(e.zprava());
+        }
+        SQLite3Connection1.zavri();
+    }
+}
+
+void THlavni::Akce_OtevritExecute()
+{
+    ParametryOtevreni p;
+    p.titulek = QStringLiteral("Vyberte soubor databáze");
+    p.adresar = m_adresarProgramu;
+    p.filtr = QStringLiteral("Soubor Tabulomat (*.sqlite)|*.sqlite|Všechny formáty DB ...|*.*");
+    p.indexFiltru = 1;
+    if (const auto soubor = dialogy().otevritSoubor(p))
+        Pripojit_Databazi(*soubor);
+}
+
+void THlavni::Pripojit_Databazi(const QString& soubor)
+{
+    odpojit();
+    QStringList tabulky;
+    QString vypis;
+    try {
+        // The file was chosen as an existing one: if it has gone meanwhile,
+        // that is an error, not a new empty database in its place.
+        SQLite3Connection1.otevri(soubor, false);
+        // A file that is not a database fails here, at its first query: the
+        // window then stays without a database.
+        tabulky = tabulkyDatabaze(SQLite3Connection1);
+        vypis = vypisTabulek(SQLite3Connection1, QFileInfo(soubor).fileName(), tabulky);
+    } catch (const Chyba& e) {
+        SQLite3Connection1.zavri();
+        Nastavit_Akce();
+        Zprava(QStringLiteral("Chyba připojení k databázi.\r\n") + e.zprava());
+        return;
+    }
+    La_Soubor->setText(soubor);
+    pridejDoLogu(casoveRazitko(QDateTime::currentDateTime()) + QStringLiteral(" Připojeno k databázi - ")
+                 + soubor);
+    pridejDoLogu(QString());
+    pridejDoLogu(QString());
+    const QByteArray utf8 = vypis.toUtf8();
+    SynEdit_tab->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()),
+                               utf8.constData());
+    Historie_PoPripojeni(soubor);
+    CB_Tabulky->clear();
+    CB_Tabulky->addItems(tabulky);
+    if (CB_Tabulky->count() > 0)
+        CB_Tabulky->setCurrentIndex(0);
+    Nastavit_Akce();
+    PageControlSQL->setCurrentIndex(0);
+    PageControlTAB->setCurrentIndex(0);
+    SynEdit[0]->setFocus();
+}
+
+void THlavni::Akce_ZavritExecute()
+{
+    odpojit();
+    La_Soubor->clear();
+    for (QsciScintilla* e : SynEdit)
+        e->clear();
+    SynEdit_log->clear();
+    SynEdit_tab->clear();
+    CB_Tabulky->clear();
+    PageControlSQL->setCurrentIndex(0);
+    PageControlTAB->setCurrentIndex(0);
+    Nastavit_Akce();
+}
+
+void THlavni::Akce_NovyExecute()
+{
+    ParametryUlozeni p;
+    p.filtr = QStringLiteral("Tabulomat|*.sqlite");
+    p.indexFiltru = 1;
+    p.soubor = QStringLiteral("nova_databaze");
+    p.vychoziPripona = QStringLiteral("sqlite");
+    p.dotazNaPrepsani = true;
+    const auto volba = dialogy().ulozitSoubor(p);
+    if (!volba)
+        return;
+    const QString soubor = volba->soubor;
+    const QFileInfo info(soubor);
+    if (info.exists() || info.isSymLink()) {
+        // The user agreed to replace it. SQLite's journal files of the old
+        // database go too, or SQLite would apply them to the new one.
+        if (!QFile::remove(soubor)) {
+            Zprava(QStringLiteral("Soubor \"") + info.fileName()
+                   + QStringLiteral("\" existuje. Nový soubor databáze nelze založit.\r\n\r\n"
+                                    "Zvolte jiný název nebo stávající soubor odstraňte."));
+            return;
+        }
+        for (const char* pripona : {"-journal", "-wal", "-shm"})
+            QFile::remove(soubor + QLatin1String(pripona));
+    }
+    odpojit();
+    try {
+        SQLite3Connection1.otevri(soubor);
+        // Taking the write lock makes SQLite create the file now.
+        SQLite3Connection1.proved(QStringLiteral("BEGIN IMMEDIATE; COMMIT;"));
+    } catch (const Chyba& e) {
+        Zprava_Varovani(QStringLiteral("Pozor"),
+                        QStringLiteral("Soubor databaze se nepodarilo zalozit.\r\n") + e.zprava());
+    }
+    SQLite3Connection1.zavri();
+    if (QFileInfo::exists(soubor))
+        Pripojit_Databazi(soubor);
+    else
+        Nastavit_Akce();
+}
+
+void THlavni::Akce_VypisTabulekExecute()
+{
+    Okno_Text(QStringLiteral("Výpis tabulek"), Seznam_Tabulek(SQLite3Connection1), false);
+}

@@ -1,0 +1,43 @@
+// The XML import command of the main window. The window is import_okno; the
+// reading and the writing are in core (import/).
+#include "hlavni/hlavni.h"
+#include "import/import_okno.h"
+#include "mrizka/model_vysledku.h"
+#include "mrizka/pocitadlo.h"
+
+#include "dialogy/dialogy.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+
+void THlavni::vytvorImport()
+{
+    pripoj(Akce_Import, &THlavni::Akce_ImportExecute);
+}
+
+void THlavni::Akce_ImportExecute()
+{
+    QStringList tabulky;
+    for (int i = 0; i < CB_Tabulky->count(); ++i)
+        tabulky.append(CB_Tabulky->itemText(i));
+    for (int i = 0; i < tabulky.size(); ++i) {
+        if (tabulky[i].compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) == 0) {
+            tabulky.removeAt(i);
+            break;
+        }
+    }
+    if (tabulky.isEmpty()) {
+        Zprava(QStringLiteral("Databáze neobsahuje žádnou tabulku pro import dat."));
+        return;
+    }
+    SQLQuery1.zavri();
+    ukazPocitadlo(La_Pocitadlo, 0, 0);
+    Nastavit_Akce();
+
+    Timport okno(SQLite3Connection1, Akce_Import->text(), this);
+    okno.CB_Tabulky->clear();
+    okno.CB_Tabulky->addItems(tabulky);
+    okno.CB_Tabulky->setCurrentIndex(-1);
+    okno.exec();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "data/typ_pole.h"
+#include "data/uloziste_bunek.h"
+
+#include <QLocale>
+#include <QString>
+
+// A grid cell shows the start of a long value; the dumps, the clipboard and
+// a cell being edited have all of it.
+inline constexpr qsizetype kNejvicVBunce = 1000;
+
+// The text that a cell of a grid (the result grid, the import grid) shows for
+// a stored value of the given field type: its value text, a value text longer
+// than kNejvicVBunce characters cut there and ended with "…", a blob of more
+// than kNejvicVBunce / 2 bytes as "(BLOB, n B)". A long text value is its own
+// value text: only its start is converted, so a cell of megabytes costs no
+// more than a short one.
+QString textBunkyMrizky(TypPole typ, const Bunka& bunka, const QLocale& mistni);

@@ -1,0 +1,285 @@
+#include "app/program.h"
+#include "data/sada_vysledku.h"
+#include "sql/spoustec.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSpoustec : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_adresar;
+    QString m_soubor;
+    Spojeni db;
+    SadaVysledku sada;
+
+    qint64 cislo(const QString& sql)
+    {
+        Spojeni jine;
+        jine.otevri(m_soubor);
+        Prikaz p = jine.priprav(sql);
+        if (!p.krok())
+            return -1;
+        return p.cislo(0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        sqlite::nastavKnihovnu(cestaKnihovny(AdresarProgramu()));
+    }
+    void init()
+    {
+        m_soubor = m_adresar.filePath(QStringLiteral("%1.sqlite").arg(QTest::currentTestFunction()));
+        QFile::remove(m_soubor);
+        db.otevri(m_soubor);
+        db.proved(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT)"));
+    }
+    void cleanup()
+    {
+        sada.zavri();
+        db.zavri();
+    }
+
+    void vsechnyPrikazyBezi()
+    {
+        spustSQL(db, QStringLiteral("INSERT INTO t (name) VALUES ('a'); INSERT INTO t (name) VALUES ('b');"), sada);
+        QVERIFY(!sada.otevrena());
+        QCOMPARE(cislo(QStringLiteral("SELECT count(*) FROM t")), qint64(2));
+    }
+
+    void mrizkaUkazujePosledniVysledek()
+    {
+        spustSQL(db, QStringLiteral("SELECT 1 AS a; SELECT 2 AS b, 3 AS c; INSERT INTO t (name) VALUES ('x')"), sada);
+        QVERIFY(sada.otevrena());
+        QCOMPARE(sada.pocetPoli(), 2);
+        QCOMPARE(sada.pole(0).jmeno, QStringLiteral("b"));
+        QCOMPARE(sada.cislo(0, 1), qint64(3));
+        QCOMPARE(cislo(QStringLiteral("SELECT count(*) FROM t")), qint64(1));
+    }
+
+    void vysledekPodleSloupcuNeSlova_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("radky");
+        QTest::newRow("lower-case select") << "select * from t" << true;
+        QTest::newRow("pragma") << "PRAGMA table_info(t)" << true;
+        QTest::newRow("insert returning") << "INSERT INTO t (name) VALUES ('r') RETURNING id" << true;
+        QTest::newRow("insert select") << "INSERT INTO t (name) SELECT 'z'" << false;
+        QTest::newRow("create as select") << "CREATE TABLE selected AS SELECT * FROM t" << false;
+        QTest::newRow("update") << "UPDATE t SET name = 'selectx'" << false;
+    }
+    void vysledekPodleSloupcuNeSlova()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, radky);
+        spustSQL(db, sql, sada);
+        QCOMPARE(sada.otevrena(), radky);
+        QVERIFY(!db.transakceAktivni());
+    }
+
+    void insertSelectJePotvrzeny()
+    {
+        spustSQL(db, QStringLiteral("INSERT INTO t (name) SELECT 'z'"), sada);
+        QCOMPARE(cislo(QStringLiteral("SELECT count(*) FROM t WHERE name = 'z'")), qint64(1));
+    }
+
+    void zadnaCteciTransakcePoDotazu()
+    {
+        spustSQL(db, QStringLiteral("INSERT INTO t (name) VALUES ('a'); SELECT * FROM t"), sada);
+        QVERIFY(sada.otevrena());
+        QVERIFY(!db.transakceAktivni());
+        // Another program can write while the result is shown.
+        Spojeni jine;
+        jine.otevri(m_soubor);
+        jine.proved(QStringLiteral("INSERT INTO t (name) VALUES ('from elsewhere')"));
+    }
+
+    void chybaZastaviBehAleHotoveZustane()
+    {
+        try {
+            spustSQL(db, QStringLiteral("INSERT INTO t (name) VALUES ('a');\nINSERT INTO neni VALUES (1);\nINSERT INTO t (name) VALUES ('c')"), sada);
+            QFAIL("no error");
+        } catch (const Chyba& e) {
+            QCOMPARE(e.zprava(), QStringLiteral("SQLite3Connection1 : no such table: neni\r\n"
+                                                "Chybný příkaz č. 2: INSERT INTO neni VALUES (1);"));
+        }
+        QCOMPARE(cislo(QStringLiteral("SELECT count(*) FROM t")), qint64(1));
+        QVERIFY(!sada.otevrena());
+    }
+
+    // "Chybný příkaz č. N" only when the text holds several statements, and
+    // then with the whole first line of the failing one.
+    void cisloPrikazuJenUVice_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("zprava");
+        QTest::newRow("one statement, no such table")
+            << "SELECT * FROM neni" << "SQLite3Connection1 : no such table: neni";
+        QTest::newRow("one statement, syntax error") << "SELECT * FORM t"
+                                                     << "SQLite3Connection1 : near \"FORM\": syntax error";
+        QTest::newRow("one statement and its semicolons") << "SELECT * FORM t;;  ;"
+                                                          << "SQLite3Connection1 : near \"FORM\": syntax error";
+        QTest::newRow("syntax error, two lines") << "SELECT * FORM t\r\nWHERE 1"
+                                                 << "SQLite3Connection1 : near \"FORM\": syntax error";
+        QTest::newRow("syntax error in the first of two")
+            << "SELECT * FORM t WHERE name = 'a;b';\r\nSELECT 1"
+            << "SQLite3Connection1 : near \"FORM\": syntax error\r\n"
+               "Chybný příkaz č. 1: SELECT * FORM t WHERE name = 'a;b';";
+        QTest::newRow("syntax error in the second, whole first line")
+            << "SELECT 1;\nSELECT 2 FORM t WHERE x;\nSELECT 3"
+            << "SQLite3Connection1 : near \"t\": syntax error\r\n"
+               "Chybný příkaz č. 2: SELECT 2 FORM t WHERE x;";
+        QTest::newRow("trigger with semicolons inside, then a bad one")
+            << "CREATE TRIGGER tr AFTER INSERT ON t BEGIN SELECT 1; SELECT 2; END; SELECT * FORM t"
+            << "SQLite3Connection1 : near \"FORM\": syntax error\r\nChybný příkaz č. 2: SELECT * FORM t";
+        QTest::newRow("unfinished string") << "SELECT 'abc"
+                                           << "SQLite3Connection1 : unrecognized token: \"'abc\"";
+    }
+    void cisloPrikazuJenUVice()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, zprava);
+        try {
+            spustSQL(db, sql, sada);
+            QFAIL("no error");
+        } catch (const Chyba& e) {
+            QCOMPARE(e.zprava(), zprava);
+        }
+    }
+
+    void chybaPriKrokuUkazePrikaz()
+    {
+        db.proved(QStringLiteral("CREATE TABLE u (x UNIQUE); INSERT INTO u VALUES (1)"));
+        try {
+            spustSQL(db, QStringLiteral("INSERT INTO u VALUES (2);\r\nINSERT INTO u VALUES (1);"), sada);
+            QFAIL("no error");
+        } catch (const Chyba& e) {
+            QVERIFY2(e.zprava().startsWith(QStringLiteral("SQLite3Connection1 : UNIQUE constraint failed: u.x")),
+                     qPrintable(e.zprava()));
+            QVERIFY(e.zprava().endsWith(QStringLiteral("\r\nChybný příkaz č. 2: INSERT INTO u VALUES (1);")));
+        }
+        QCOMPARE(cislo(QStringLiteral("SELECT count(*) FROM u")), qint64(2));
+    }
+
+    void skriptVTransakciVseNeboNic()
+    {
+        const QString skript = QStringLiteral(
+            "BEGIN TRANSACTION;\r\n\r\nINSERT INTO t (id, name) VALUES \r\n(1, 'a'),\r\n(1, 'b');\r\n\r\nCOMMIT TRANSACTION;\r\n");
+        QVERIFY_THROWS_EXCEPTION(Chyba, spustSQL(db, skript, sada));
+        QVERIFY(!db.transakceAktivni());
+        QCOMPARE(cislo(QStringLiteral("SELECT count(*) FROM t")), qint64(0));
+        const QString dobry = QStringLiteral(
+            "BEGIN TRANSACTION;\r\nINSERT INTO t (id, name) VALUES (1, 'a'), (2, 'b');\r\nCOMMIT TRANSACTION;\r\n");
+        spustSQL(db, dobry, sada);
+        QCOMPARE(cislo(QStringLiteral("SELECT count(*) FROM t")), qint64(2));
+    }
+
+    void transakceOtevrenaDrivZustane()
+    {
+        spustSQL(db, QStringLiteral("BEGIN; INSERT INTO t (name) VALUES ('a')"), sada);
+        QVERIFY(db.transakceAktivni());
+        QVERIFY_THROWS_EXCEPTION(Chyba, spustSQL(db, QStringLiteral("INSERT INTO neni VALUES (1)"), sada));
+        // The failing text did not open that transaction: it is the user's to end.
+        QVERIFY(db.transakceAktivni());
+        spustSQL(db, QStringLiteral("COMMIT"), sada);
+        QCOMPARE(cislo(QStringLiteral("SELECT count(*) FROM t")), qint64(1));
+    }
+
+    void prazdnyText()
+    {
+        try {
+            spustSQL(db, QString(), sada);
+            QFAIL("no error");
+        } catch (const Chyba& e) {
+            QCOMPARE(e.zprava(), QStringLiteral("SQL statement not set"));
+        }
+        spustSQL(db, QStringLiteral(";;"), sada);
+        QVERIFY(!sada.otevrena());
+    }
+
+    // SQLite would ignore everything behind a NUL; nothing runs instead.
+    void znakNulNicNespusti()
+    {
+        for (const QString& sql : {QStringLiteral("INSERT INTO t (name) VALUES ('a');") + QChar(0)
+                                       + QStringLiteral("INSERT INTO t (name) VALUES ('b')"),
+                                   QStringLiteral("INSERT INTO t (name) VALUES ('a')") + QChar(0)}) {
+            try {
+                spustSQL(db, sql, sada);
+                QFAIL("no error");
+            } catch (const Chyba& e) {
+                QCOMPARE(e.zprava(), QStringLiteral("Text dotazu obsahuje znak NUL."));
+            }
+        }
+        QCOMPARE(cislo(QStringLiteral("SELECT count(*) FROM t")), qint64(0));
+    }
+
+    // The watcher is called while one long statement runs and while a big
+    // result is fetched; returning false stops the run with SQLite's
+    // "interrupted", leaving no result and no transaction of the text.
+    void hlidacZastaviBeh_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("radky"); // the watcher sees rows fetched
+        QTest::newRow("endless statement")
+            << "BEGIN; INSERT INTO t (name) VALUES ('a');"
+               "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c"
+            << false;
+        QTest::newRow("endless fetch")
+            << "BEGIN; INSERT INTO t (name) VALUES ('a');"
+               "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c"
+            << true;
+    }
+    void hlidacZastaviBeh()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, radky);
+        QList<StavPrubehu> stavy;
+        Prubeh hlidac;
+        hlidac.intervalMs = 10;
+        hlidac.hlaseni = [&](const StavPrubehu& s) {
+            stavy << s;
+            return stavy.size() < 5;
+        };
+        try {
+            spustSQL(db, sql, sada, hlidac);
+            QFAIL("not stopped");
+        } catch (const Chyba& e) {
+            QCOMPARE(e.zprava(), QStringLiteral("SQLite3Connection1 : interrupted\r\nChybný příkaz č. 3: "
+                                                "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) ")
+                                     + (radky ? QStringLiteral("SELECT x FROM c") : QStringLiteral("SELECT count(*) FROM c")));
+        }
+        QCOMPARE(stavy.size(), 5);
+        for (int i = 1; i < stavy.size(); ++i) {
+            QCOMPARE(stavy.at(i).prikaz, 3);
+            QVERIFY(stavy.at(i).ms >= stavy.at(i - 1).ms + 10);
+            QVERIFY(stavy.at(i).radku >= stavy.at(i - 1).radku);
+        }
+        QCOMPARE(stavy.constLast().radku > 0, radky);
+        QVERIFY(!sada.otevrena());
+        QCOMPARE(sada.ulozeno(), qint64(0));
+        QVERIFY(!db.transakceAktivni());
+        QCOMPARE(cislo(QStringLiteral("SELECT count(*) FROM t")), qint64(0));
+    }
+
+    // An exception of the watcher does not cross SQLite: it stops the run
+    // and comes out of it.
+    void vyjimkaHlidace()
+    {
+        Prubeh hlidac;
+        hlidac.intervalMs = 0;
+        hlidac.hlaseni = [](const StavPrubehu&) -> bool { throw std::bad_alloc(); };
+        QVERIFY_THROWS_EXCEPTION(std::bad_alloc,
+                                 spustSQL(db, QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c"
+                                                             " WHERE x < 100000) SELECT x FROM c"),
+                                          sada, hlidac));
+        QVERIFY(!sada.otevrena());
+        // The connection works on.
+        spustSQL(db, QStringLiteral("SELECT 1"), sada);
+        QCOMPARE(sada.cislo(0, 0), qint64(1));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSpoustec)
+#include "test_spoustec.moc"

@@ -1,0 +1,271 @@
+// Long work in the main window: a statement or a fetch that runs for seconds
+// keeps the window painting, shows the progress window after half a second
+// and stops on "Storno", Esc or the closing of the window; Ctrl+Enter runs SQL.
+#include "hlavni/hlavni.h"
+#include "mrizka/model_vysledku.h"
+#include "skriptovane_dialogy.h"
+
+#include "app/program.h"
+#include "sqlite/spojeni.h"
+#include "sqlite/sqlite_api.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+const QString kNekonecnyPrikaz = QStringLiteral(
+    "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c");
+const QString kNekonecneNacitani = QStringLiteral(
+    "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x, 'řádek ' || x FROM c");
+
+qint64 dotaz(const QString& soubor, const QString& sql)
+{
+    Spojeni db;
+    db.otevri(soubor);
+    Prikaz p = db.priprav(sql);
+    return p.krok() ? p.cislo(0) : -1;
+}
+
+// Calls akce() once the progress window of the run is on screen (polled by a
+// timer, which runs while the window paints); a guard stops a run that would
+// otherwise never end, so that a failing test fails instead of hanging.
+class PriOkne : public QObject {
+public:
+    PriOkne(THlavni& okno, std::function<void(QProgressDialog*)> akce) : m_okno(okno), m_akce(std::move(akce))
+    {
+        m_casovac.setInterval(20);
+        connect(&m_casovac, &QTimer::timeout, this, [this] {
+            auto* d = m_okno.findChild<QProgressDialog*>(QStringLiteral("Prubeh_SQL"));
+            if (!d || !d->isVisible() || m_hotovo)
+                return;
+            m_hotovo = true;
+            m_videnoRadku = m_okno.DBGrid1->model()->rowCount();
+            m_akce(d);
+        });
+        m_casovac.start();
+        m_pojistka.setSingleShot(true);
+        connect(&m_pojistka, &QTimer::timeout, this, [this] {
+            m_pojistkaZasahla = true;
+            sqlite::api().sqlite3_interrupt(m_okno.spojeni().handle());
+        });
+        m_pojistka.start(30000);
+    }
+    // The action was taken, and it was that which stopped the run.
+    bool hotovo() const { return m_hotovo && !m_pojistkaZasahla; }
+    int videnoRadku() const { return m_videnoRadku; }
+
+private:
+    THlavni& m_okno;
+    std::function<void(QProgressDialog*)> m_akce;
+    QTimer m_casovac, m_pojistka;
+    bool m_hotovo = false;
+    bool m_pojistkaZasahla = false;
+    int m_videnoRadku = -1;
+};
+
+// Counts the paint events of a widget.
+class PocitadloKresleni : public QObject {
+public:
+    int pocet = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++pocet;
+        return false;
+    }
+};
+
+} // namespace
+
+class TestDlouhaPrace : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_program;
+    QTemporaryDir m_data;
+    QString m_soubor;
+    int m_cislo = 0;
+    std::unique_ptr<SkriptovaneDialogy> d;
+    std::unique_ptr<THlavni> okno;
+
+    void spust(const QString& sql)
+    {
+        okno->PageControlSQL->setCurrentIndex(0);
+        okno->SynEdit[0]->setText(sql);
+        okno->Akce_SpustitSQL->trigger();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QFile::link(cestaKnihovny(AdresarProgramu()), cestaKnihovny(m_program.path() + QLatin1Char('/'))));
+    }
+
+    void init()
+    {
+        d = std::make_unique<SkriptovaneDialogy>();
+        okno = std::make_unique<THlavni>(m_program.path() + QLatin1Char('/'));
+        QVERIFY(okno->FormCreate());
+        new QAbstractItemModelTester(okno->DBGrid1->model(), QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                     okno.get());
+        m_soubor = m_data.filePath(QStringLiteral("d%1.sqlite").arg(++m_cislo));
+        {
+            Spojeni db;
+            db.otevri(m_soubor);
+            db.proved(QStringLiteral("CREATE TABLE t (x)"));
+        }
+        d->otevreni.append(m_soubor);
+        okno->Akce_Otevrit->trigger();
+        QVERIFY(okno->spojeni().pripojeno());
+        okno->show();
+        QVERIFY(QTest::qWaitForWindowExposed(okno.get()));
+        d->vymaz();
+    }
+
+    void cleanup()
+    {
+        okno.reset();
+        QVERIFY2(d->neocekavane.isEmpty(), qPrintable(d->neocekavane.join(QLatin1Char('\n'))));
+        d.reset();
+    }
+
+    // "Storno" (a real click) and Esc stop a statement that would run
+    // forever and a fetch that would never end: reported as a failed run,
+    // the result closed, the text's own transaction rolled back.
+    void stornoZastaviBeh_data()
+    {
+        QTest::addColumn<QString>("dotaz");
+        QTest::addColumn<bool>("esc");
+        QTest::newRow("statement, Storno") << kNekonecnyPrikaz << false;
+        QTest::newRow("statement, Esc") << kNekonecnyPrikaz << true;
+        QTest::newRow("fetch, Storno") << kNekonecneNacitani << false;
+        QTest::newRow("fetch, Esc") << kNekonecneNacitani << true;
+    }
+    void stornoZastaviBeh()
+    {
+        QFETCH(QString, dotaz);
+        QFETCH(bool, esc);
+        spust(QStringLiteral("SELECT 1 AS a"));
+        QCOMPARE(okno->La_Pocitadlo->text(), QStringLiteral("1 z 1"));
+        const QString log = okno->SynEdit_log->text();
+        PriOkne priOkne(*okno, [esc](QProgressDialog* dialog) {
+            QVERIFY(dialog->isModal());
+            QVERIFY(dialog->labelText().startsWith(QStringLiteral("Příkaz č. 3\n")));
+            if (esc)
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else
+                QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+        });
+        spust(QStringLiteral("BEGIN; INSERT INTO t VALUES (1);\n") + dotaz);
+        QVERIFY(priOkne.hotovo());
+        QCOMPARE(d->texty(QStringLiteral("schranka")),
+                 QStringList{QStringLiteral("Chyba: SQLite3Connection1 : interrupted\r\nChybný příkaz č. 3: ") + dotaz});
+        QCOMPARE(d->zaznamy.constFirst().titulek, QStringLiteral("Chyba"));
+        QVERIFY(!okno->vysledek().otevrena());
+        QCOMPARE(okno->DBGrid1->model()->rowCount(), 0);
+        QVERIFY(!okno->spojeni().transakceAktivni());
+        QCOMPARE(::dotaz(m_soubor, QStringLiteral("SELECT count(*) FROM t")), qint64(0));
+        // The log gets what a failed run gets: one empty line.
+        QCOMPARE(okno->SynEdit_log->text(), log + QStringLiteral("\r\n"));
+        QVERIFY(!okno->findChild<QProgressDialog*>(QStringLiteral("Prubeh_SQL")));
+        QVERIFY(!QApplication::overrideCursor());
+        // The window works on.
+        spust(QStringLiteral("SELECT 2 UNION ALL SELECT 3"));
+        QCOMPARE(okno->La_Pocitadlo->text(), QStringLiteral("2 z 2"));
+    }
+
+    // While a big result is fetched, the grid already shows its first rows.
+    void prvniRadkyBehemNacitani()
+    {
+        PriOkne priOkne(*okno, [](QProgressDialog* dialog) { dialog->cancel(); });
+        spust(kNekonecneNacitani);
+        QVERIFY(priOkne.hotovo());
+        QVERIFY(priOkne.videnoRadku() > 0);
+        QCOMPARE(okno->DBGrid1->model()->rowCount(), 0);
+    }
+
+    // The window paints while one long statement runs.
+    void okoBehemPrikazuKresli()
+    {
+        PocitadloKresleni pocitadlo;
+        QWidget* plocha = okno->DBGrid1->viewport();
+        plocha->installEventFilter(&pocitadlo);
+        QTimer prekresli;
+        connect(&prekresli, &QTimer::timeout, plocha, qOverload<>(&QWidget::update));
+        prekresli.start(10);
+        int pocetPriOkne = -1;
+        PriOkne priOkne(*okno, [&](QProgressDialog* dialog) {
+            pocetPriOkne = pocitadlo.pocet;
+            dialog->cancel();
+        });
+        spust(kNekonecnyPrikaz);
+        QVERIFY(priOkne.hotovo());
+        plocha->removeEventFilter(&pocitadlo);
+        // Half a second of a statement without a single row: the grid was
+        // painted again and again before the progress window showed.
+        QVERIFY2(pocetPriOkne >= 3, qPrintable(QString::number(pocetPriOkne)));
+    }
+
+    // Closing the window while SQL runs asks first; "Ne" lets the work go on,
+    // "Ano" stops it and the window closes once it has ended.
+    void zavreniOknaBehemBehu()
+    {
+        d->odpovedi << tlacitko::Ne << tlacitko::Ano;
+        int pokusu = 0;
+        QTimer zaviraci;
+        connect(&zaviraci, &QTimer::timeout, okno.get(), [&] {
+            auto* dialog = okno->findChild<QProgressDialog*>(QStringLiteral("Prubeh_SQL"));
+            if (!dialog || !dialog->isVisible() || pokusu >= 2)
+                return;
+            ++pokusu;
+            okno->close();
+        });
+        zaviraci.start(50);
+        PriOkne pojistka(*okno, [](QProgressDialog*) {});
+        spust(QStringLiteral("BEGIN; INSERT INTO t VALUES (1); ") + kNekonecnyPrikaz);
+        QVERIFY(pojistka.hotovo());
+        QCOMPARE(pokusu, 2);
+        const QStringList dotazy = d->texty(QStringLiteral("schranka"));
+        QCOMPARE(dotazy.size(), 3);
+        QCOMPARE(dotazy.at(0), QStringLiteral("Probíhá zpracování. Chcete ho přerušit a program ukončit?"));
+        QCOMPARE(dotazy.at(1), dotazy.at(0));
+        QVERIFY(dotazy.at(2).startsWith(QStringLiteral("Chyba: SQLite3Connection1 : interrupted")));
+        QTRY_VERIFY(!okno->isVisible());
+        QVERIFY(!okno->spojeni().pripojeno());
+        QCOMPARE(dotaz(m_soubor, QStringLiteral("SELECT count(*) FROM t")), qint64(0));
+    }
+
+    // Ctrl+Enter runs SQL from inside the editor, as F9 does.
+    void ctrlEnterSpustiSQL()
+    {
+        QsciScintilla* e = okno->SynEdit[0];
+        okno->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        e->setFocus();
+        QTest::keyClicks(e, QStringLiteral("SELECT 1 UNION ALL SELECT 2"));
+        QTest::keyClick(e, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(okno->La_Pocitadlo->text(), QStringLiteral("2 z 2"));
+        QCOMPARE(e->text(), QStringLiteral("SELECT 1 UNION ALL SELECT 2"));
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(e, QStringLiteral("SELECT 7"));
+        QTest::keyClick(e, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+        QCOMPARE(okno->La_Pocitadlo->text(), QStringLiteral("1 z 1"));
+        QCOMPARE(okno->Akce_SpustitSQL->shortcut(), QKeySequence(Qt::Key_F9));
+        QCOMPARE(okno->Akce_SpustitSQL->text(), QStringLiteral("Spustit SQL"));
+    }
+};
+
+QTEST_MAIN(TestDlouhaPrace)
+#include "test_dlouha_prace.moc"

@@ -146,8 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t velikost)
             pohledy << p.text(0);
     });
 
-    HlidacBehu hlidac;
-    hlidac.prubeh = [](const StavBehu& stav) { return stav.ms < kMezDotazuMs && stav.radku < kMezRadku; };
+    Prubeh hlidac;
+    hlidac.hlaseni = [](const StavPrubehu& stav) { return stav.ms < kMezDotazuMs && stav.radku < kMezRadku; };
     int cislo = 0;
     for (const QString& jmeno : tabulky + pohledy) {
         SadaVysledku sada;

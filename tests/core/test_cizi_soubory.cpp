@@ -5,8 +5,11 @@
 #include "data/hodnota.h"
 #include "data/schema.h"
 #include "export/export.h"
+#include "export/zaloha_sql.h"
 #include "import/cteni_xml.h"
+#include "import/import_souboru.h"
 #include "import/zapis_importu.h"
+#include "sql/skript_ze_souboru.h"
 #include "sql/spoustec.h"
 #include "sql/vzory.h"
 #include "sqlite/casova_mez.h"
@@ -275,7 +278,7 @@ private slots:
             "CREATE TABLE t (x); INSERT INTO t VALUES (1);"
             // Where the file lies on the user's disk: a file must not learn it.
             "CREATE VIEW unik AS SELECT file AS soubor FROM pragma_database_list WHERE name = 'main';"
-            "CREATE VIEW obri AS SELECT length(hex(zeroblob(60000000))) AS n;");
+            "CREATE VIEW obri AS SELECT length(hex(zeroblob(120000000))) AS n;");
         Spojeni db;
         if (jak == QLatin1String("existujici")) {
             db.otevri(novySoubor(schema), false);
@@ -285,6 +288,8 @@ private slots:
             db.proved(schema);
         }
         QCOMPARE(cislo(db, QStringLiteral("PRAGMA trusted_schema")), qint64(0));
+        QCOMPARE(sqlite::api().sqlite3_limit(db.handle(), SQLITE_LIMIT_LENGTH, -1), ochrana::kNejdelsiHodnota);
+        QCOMPARE(sqlite::api().sqlite3_limit(db.handle(), SQLITE_LIMIT_SQL_LENGTH, -1), ochrana::kNejdelsiPrikaz);
         SadaVysledku sada;
         const auto chyba = [&](const QString& sql) {
             try {
@@ -298,8 +303,9 @@ private slots:
                  QStringLiteral("SQLite3Connection1 : unsafe use of virtual table \"pragma_database_list\"")
                      + ochrana::vysvetleni(QStringLiteral("unsafe use of")));
         QCOMPARE(chyba(QStringLiteral("SELECT * FROM obri")),
-                 QStringLiteral("SQLite3Connection1 : string or blob too big\r\nHodnota by byla delší než %1 bajtů.")
-                     .arg(QLocale().toString(100'000'000)));
+                 QStringLiteral("SQLite3Connection1 : string or blob too big\r\n"
+                                "Hodnota nebo řádek by měly víc než %1 bajtů, a tolik program nedovolí.")
+                     .arg(QLocale().toString(200'000'000)));
         QCOMPARE(chyba(QStringLiteral("SELECT length(zeroblob(%1))").arg(ochrana::kNejdelsiHodnota)), QString());
         // The user's own SQL: top-level calls, writable_schema, and trusting
         // the file on purpose.
@@ -310,6 +316,74 @@ private slots:
         QCOMPARE(chyba(QStringLiteral("PRAGMA trusted_schema = ON; SELECT * FROM unik")), QString());
         QCOMPARE(sada.pocetZaznamu(), qint64(1));
         QCOMPARE(sada.surovyText(0, 0), db.soubor() == QLatin1String(":memory:") ? QString() : db.soubor());
+    }
+
+    // The backup of a row as long as a row may be, run back as a script
+    // file: the backup writes its BLOB as X'…', twice its size, and the
+    // script's statement must still be one that a connection takes.
+    void zalohaRadkuNaMezi()
+    {
+        const QString zdroj = m_adresar.filePath(QStringLiteral("velka.sqlite"));
+        const QString skript = m_adresar.filePath(QStringLiteral("velka.sql"));
+        const qint64 delka = ochrana::kNejdelsiHodnota - 100;
+        {
+            Spojeni db;
+            db.otevri(zdroj);
+            db.proved(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, b BLOB, popis TEXT);"
+                                     "INSERT INTO t VALUES (7, randomblob(%1), 'it''s');")
+                          .arg(delka));
+            QVERIFY(Zaloha_SQL(db, skript));
+        }
+        QVERIFY(QFileInfo(skript).size() > 2 * delka);
+        Spojeni db;
+        db.otevri(m_adresar.filePath(QStringLiteral("obnovena.sqlite")));
+        StavSkriptu stav;
+        QVERIFY(spustSkriptZeSouboru(db, skript, stav));
+        Prikaz pripoj = db.priprav(QStringLiteral("ATTACH ?1 AS puvodni"));
+        pripoj.navazText(1, zdroj);
+        pripoj.krok();
+        QCOMPARE(cislo(db, QStringLiteral("SELECT count(*) FROM t JOIN puvodni.t AS p USING (id) "
+                                          "WHERE t.b = p.b AND t.popis = p.popis AND length(t.b) = %1")
+                               .arg(delka)),
+                 qint64(1));
+        QCOMPARE(cislo(db, QStringLiteral("SELECT count(*) FROM t")), qint64(1));
+        db.zavri();
+        QFile::remove(skript);
+        QFile::remove(zdroj);
+    }
+
+    // A file's value longer than a value may be on the connection is
+    // refused with its column named, never written as NULL; a record longer
+    // than a row may be is refused too, and nothing is written.
+    void importDelsiNezMez()
+    {
+        Spojeni db;
+        db.otevri(QStringLiteral(":memory:"));
+        db.proved(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT, b TEXT)"));
+        sqlite::api().sqlite3_limit(db.handle(), SQLITE_LIMIT_LENGTH, 1000);
+        const QString csv = m_adresar.filePath(QStringLiteral("dlouha.csv"));
+        {
+            QFile f(csv);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("a;b\r\nkratka;1\r\n" + QByteArray(1001, 'x') + ";2\r\n" + QByteArray(600, 'y') + ";"
+                    + QByteArray(600, 'z') + "\r\n");
+        }
+        TabulkaImportu t;
+        t.priprav(Struktura_Tabulky(db, QStringLiteral("t")));
+        QVERIFY(Nacist_Soubor(csv, formatImportu(csv), {}, t, MistniFormaty()));
+        QCOMPARE(t.pocetZaznamu(), qint64(3));
+        QString zprava;
+        try {
+            importujZaznamy(db, QStringLiteral("t"), t);
+        } catch (const Chyba& e) {
+            zprava = e.zprava();
+        }
+        QCOMPARE(zprava, QStringLiteral("Import nebyl proveden, do tabulky „t“ nebylo nic zapsáno.\n"
+                                        "Chybných záznamů: 2\n\n"
+                                        "Záznam 2: sloupec „a“: hodnota má víc než %1 bajtů, a tolik program nedovolí\n"
+                                        "Záznam 3: záznam by měl víc než %1 bajtů, a tolik program nedovolí")
+                           .arg(QLocale().toString(1000)));
+        QCOMPARE(cislo(db, QStringLiteral("SELECT count(*) FROM t")), qint64(0));
     }
 
     // Ordinary work on a database with views, triggers and virtual tables:

@@ -224,8 +224,8 @@ private slots:
         spustF9(QStringLiteral("SELECT * FROM obri"));
         QCOMPARE(d->texty(QStringLiteral("schranka")),
                  QStringList{QStringLiteral("Chyba: SQLite3Connection1 : string or blob too big\r\n"
-                                            "Hodnota by byla delší než %1 bajtů.")
-                                 .arg(QLocale().toString(100'000'000))});
+                                            "Hodnota nebo řádek by měly víc než %1 bajtů, a tolik program nedovolí.")
+                                 .arg(QLocale().toString(200'000'000))});
         QVERIFY(!okno->vysledek().otevrena());
     }
 

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <cstring>
@@ -111,27 +112,42 @@ bool importujZaznamy(Spojeni& db, const QString& tabulka, const TabulkaImportu& 
         }
         sqlite3_stmt* s = prikazPro();
         int parametr = 0;
-        for (int i = 0; i < poli; ++i) {
+        // A value that SQLite does not take (longer than a value may be on
+        // this connection) would be left NULL: the record fails instead.
+        int rcVazby = SQLITE_OK;
+        int spatnePole = -1;
+        for (int i = 0; i < poli && rcVazby == SQLITE_OK; ++i) {
             if (k[i] != '1')
                 continue;
             const Bunka& b = bunky[size_t(i)];
             ++parametr;
             switch (b.typ) {
-            case SQLITE_INTEGER: api.sqlite3_bind_int64(s, parametr, b.cislo); break;
-            case SQLITE_FLOAT: api.sqlite3_bind_double(s, parametr, b.realne); break;
-            case SQLITE_TEXT: api.sqlite3_bind_text(s, parametr, b.data ? b.data : "", int(b.delka), SQLITE_STATIC); break;
-            default: api.sqlite3_bind_blob(s, parametr, b.data, int(b.delka), SQLITE_STATIC); break;
+            case SQLITE_INTEGER: rcVazby = api.sqlite3_bind_int64(s, parametr, b.cislo); break;
+            case SQLITE_FLOAT: rcVazby = api.sqlite3_bind_double(s, parametr, b.realne); break;
+            case SQLITE_TEXT:
+                rcVazby = api.sqlite3_bind_text(s, parametr, b.data ? b.data : "", int(b.delka), SQLITE_STATIC);
+                break;
+            default: rcVazby = api.sqlite3_bind_blob(s, parametr, b.data, int(b.delka), SQLITE_STATIC); break;
             }
+            if (rcVazby != SQLITE_OK)
+                spatnePole = i;
         }
-        const int rc = api.sqlite3_step(s);
+        const int rc = rcVazby != SQLITE_OK ? rcVazby : api.sqlite3_step(s);
         if (rc != SQLITE_DONE) {
-            const QString zprava = QString::fromUtf8(api.sqlite3_errmsg(db.handle()));
+            QString zprava = QString::fromUtf8(api.sqlite3_errmsg(db.handle()));
+            if ((rc & 0xFF) == SQLITE_TOOBIG) {
+                const QString mez = QLocale().toString(api.sqlite3_limit(db.handle(), SQLITE_LIMIT_LENGTH, -1));
+                zprava = spatnePole >= 0
+                             ? QStringLiteral("sloupec %1: hodnota má víc než %2 bajtů, a tolik program nedovolí")
+                                   .arg(uvozHodnotu(cil[size_t(spatnePole)].jmeno), mez)
+                             : QStringLiteral("záznam by měl víc než %1 bajtů, a tolik program nedovolí").arg(mez);
+            }
             api.sqlite3_reset(s);
             ++chybnych;
             if (chyby.size() < kVypsanychChyb)
                 chyby.append(QStringLiteral("Záznam %1: %2").arg(r + 1).arg(popisOdmitnuti(zprava)));
             // Anything but a refused row (a full disk, a lost lock) ends the import.
-            if ((rc & 0xFF) != SQLITE_CONSTRAINT && (rc & 0xFF) != SQLITE_MISMATCH) {
+            if ((rc & 0xFF) != SQLITE_CONSTRAINT && (rc & 0xFF) != SQLITE_MISMATCH && (rc & 0xFF) != SQLITE_TOOBIG) {
                 chyby.append(QStringLiteral("Import byl ukončen u tohoto záznamu."));
                 break;
             }

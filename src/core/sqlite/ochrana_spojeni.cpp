@@ -8,6 +8,7 @@ void nastavSpojeni(const SqliteApi& api, sqlite3* db)
 {
     api.sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     api.sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kNejdelsiHodnota);
+    api.sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, kNejdelsiPrikaz);
     api.sqlite3_limit(db, SQLITE_LIMIT_EXPR_DEPTH, kNejhlubsiVyraz);
     api.sqlite3_limit(db, SQLITE_LIMIT_VDBE_OP, kNejviceInstrukci);
 }
@@ -19,7 +20,10 @@ QString vysvetleni(const QString& zpravaSqlite)
                               "spouštích a výrazech schématu nepovoluje. Pokud souboru důvěřujete, spusťte nejdřív "
                               "PRAGMA trusted_schema = ON.");
     if (zpravaSqlite == QLatin1String("string or blob too big"))
-        return QStringLiteral("\r\nHodnota by byla delší než %1 bajtů.").arg(QLocale().toString(kNejdelsiHodnota));
+        return QStringLiteral("\r\nHodnota nebo řádek by měly víc než %1 bajtů, a tolik program nedovolí.")
+            .arg(QLocale().toString(kNejdelsiHodnota));
+    if (zpravaSqlite == QLatin1String("statement too long"))
+        return QStringLiteral("\r\nPříkaz má víc než %1 bajtů.").arg(QLocale().toString(kNejdelsiPrikaz));
     if (zpravaSqlite == QLatin1String("out of memory"))
         return QStringLiteral("\r\nDošla paměť, nebo je příkaz tak složitý, že by měl víc než %1 instrukcí.")
             .arg(QLocale().toString(kNejviceInstrukci));

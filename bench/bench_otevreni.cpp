@@ -5,7 +5,8 @@
 //       check     a table whose CHECK list is MB megabytes of "1,1,1,…"
 //       generovane  30 generated columns, each the previous one twice
 //       pohledy   views whose rows are expensive: a recursive CTE, a join
-//                 bomb, a value of 60 MB made twice as long
+//                 bomb, a value of 60 MB made twice as long (above the
+//                 bound of one value)
 //   bench_otevreni upravit <MB>     Upravit_SQL alone on MB megabytes of
 //       "a,a,a,…": prints ms=… peak_mb=…
 //   bench_otevreni sqlite <file>    SQLite alone: opens the file and reads

@@ -30,7 +30,7 @@ done
 vyrob generovane generovane
 vyrob pohledy pohledy
 
-hodnota() { echo "$1" | grep -oE "$2=[0-9.-]+" | cut -d= -f2; }
+hodnota() { echo "$1" | grep -oE "(^| )$2=[0-9.-]+" | head -1 | cut -d= -f2; }
 # The best time of $reps runs, and the peak of that run.
 nejlepsi() {
   local best="" radek

@@ -278,7 +278,7 @@ private slots:
             "CREATE TABLE t (x); INSERT INTO t VALUES (1);"
             // Where the file lies on the user's disk: a file must not learn it.
             "CREATE VIEW unik AS SELECT file AS soubor FROM pragma_database_list WHERE name = 'main';"
-            "CREATE VIEW obri AS SELECT length(hex(zeroblob(120000000))) AS n;");
+            "CREATE VIEW obri AS SELECT length(hex(zeroblob(60000000))) AS n;");
         Spojeni db;
         if (jak == QLatin1String("existujici")) {
             db.otevri(novySoubor(schema), false);
@@ -305,7 +305,7 @@ private slots:
         QCOMPARE(chyba(QStringLiteral("SELECT * FROM obri")),
                  QStringLiteral("SQLite3Connection1 : string or blob too big\r\n"
                                 "Hodnota nebo řádek by měly víc než %1 bajtů, a tolik program nedovolí.")
-                     .arg(QLocale().toString(200'000'000)));
+                     .arg(QLocale().toString(100'000'000)));
         QCOMPARE(chyba(QStringLiteral("SELECT length(zeroblob(%1))").arg(ochrana::kNejdelsiHodnota)), QString());
         // The user's own SQL: top-level calls, writable_schema, and trusting
         // the file on purpose.

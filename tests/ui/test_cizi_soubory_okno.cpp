@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(d->texty(QStringLiteral("schranka")),
                  QStringList{QStringLiteral("Chyba: SQLite3Connection1 : string or blob too big\r\n"
                                             "Hodnota nebo řádek by měly víc než %1 bajtů, a tolik program nedovolí.")
-                                 .arg(QLocale().toString(200'000'000))});
+                                 .arg(QLocale().toString(100'000'000))});
         QVERIFY(!okno->vysledek().otevrena());
     }
 

@@ -11,9 +11,9 @@
 //   - SQLITE_DBCONFIG_TRUSTED_SCHEMA off: the file's schema may call only
 //     the functions and virtual tables that SQLite marks innocuous;
 //   - one value, and one row as SQLite stores it, at most kNejdelsiHodnota
-//     bytes (SQLite's own limit is five times that), so that no single
-//     function call of a view builds a value of a gigabyte; twice the 100 MB
-//     that a field of an imported file may have;
+//     bytes (SQLite's own limit is ten times that), so that no single
+//     function call of a view builds a value of a gigabyte, and none runs
+//     for more than about a second (SQLite cannot interrupt one call);
 //   - one statement at most kNejdelsiPrikaz bytes (SQLite's usual length,
 //     kept whatever the library was built with): the backup writes a BLOB
 //     as X'…', twice its size, and the run of a script file must take back
@@ -30,7 +30,7 @@
 // the user trusts.
 namespace ochrana {
 
-inline constexpr int kNejdelsiHodnota = 200'000'000;
+inline constexpr int kNejdelsiHodnota = 100'000'000;
 inline constexpr int kNejdelsiPrikaz = 1'000'000'000;
 // A backup's INSERT: the row's values in hex or quoted (at most twice their
 // bytes), a few bytes per column, the rows before it in the same statement.

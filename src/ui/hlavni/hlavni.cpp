@@ -211,6 +211,7 @@ void THlavni::Nastavit_Akce()
 
 void THlavni::FormClose()
 {
+    Ulozit_StavOkna();
     odpojit();
 }
 

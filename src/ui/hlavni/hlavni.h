@@ -4,6 +4,7 @@
 #include "data/sada_vysledku.h"
 #include "sqlite/spojeni.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
 #include <array>
@@ -228,7 +229,8 @@ public:
     void nastavPamet(const QString& adresarTextu, const QString& souborStavu);
     // Keeps the texts of the four SQL tabs of the open database when they
     // changed since they were last kept; also two seconds after typing
-    // stops. vzdyHlasit: a failure is reported even when the last one was.
+    // stops (ten at most while it goes on). vzdyHlasit: a failure is
+    // reported even when the last one was.
     void Ulozit_TextySQL(bool vzdyHlasit = true);
     // The size and position of the last run (kept on the screen's available
     // area), its splitter and current tabs; a first start keeps the designed
@@ -244,6 +246,7 @@ private:
     QString m_klicTextu;                  // the open database's key, or empty
     std::array<QString, 4> m_ulozeneTexty; // as last kept or brought back
     QTimer* m_casovacTextu = nullptr;
+    QElapsedTimer m_odPrvniZmeny; // since the first change not kept yet
     bool m_chybaUlozeniHlasena = false;
     qint64 m_verzeSchematu = -1; // at the last listing; -1 unknown
 

@@ -1,7 +1,8 @@
 // The texts of the four SQL tabs kept per database file (core:
 // history/texty_sql): brought back when the file is opened, kept when it is
-// closed, when the program ends and two seconds after typing stops, so a
-// crash loses at most those seconds.
+// closed, when the program ends and two seconds after typing stops (ten
+// seconds at most while it does not stop), so a crash loses at most those
+// seconds.
 #include "hlavni/hlavni.h"
 
 #include "dialogy/dialogy.h"
@@ -16,8 +17,10 @@
 #include <QTimer>
 
 namespace {
-// How long typing must stop before the texts are kept.
+// How long typing must stop before the texts are kept; typing that does not
+// stop is kept all the same this long after its first unkept change.
 constexpr int kPrestavkaPsaniMs = 2000;
+constexpr int kNejdeleNeulozenoMs = 10000;
 } // namespace
 
 void THlavni::nastavPamet(const QString& adresarTextu, const QString& souborStavu)
@@ -32,8 +35,13 @@ void THlavni::nastavPamet(const QString& adresarTextu, const QString& souborStav
         connect(m_casovacTextu, &QTimer::timeout, this, [this] { provedPrikaz([this] { Ulozit_TextySQL(false); }); });
         for (QsciScintilla* e : SynEdit)
             connect(e, &QsciScintilla::textChanged, this, [this] {
-                if (!m_klicTextu.isEmpty())
-                    m_casovacTextu->start();
+                if (m_klicTextu.isEmpty())
+                    return;
+                if (!m_casovacTextu->isActive())
+                    m_odPrvniZmeny.start();
+                else if (m_odPrvniZmeny.elapsed() >= kNejdeleNeulozenoMs - kPrestavkaPsaniMs)
+                    return; // the timer runs out soon however the typing goes on
+                m_casovacTextu->start();
             });
     }
     if (!m_adresarTextu.isEmpty())

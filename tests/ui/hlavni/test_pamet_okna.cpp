@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -280,6 +281,29 @@ private slots:
         QCOMPARE(ulozene(adresarTextu(), a), (QStringList{"SELECT 1", "", "", ""}));
         QTRY_COMPARE_WITH_TIMEOUT(ulozene(adresarTextu(), a), (QStringList{"SELECT 1 + 1", "", "", ""}), 10000);
         QVERIFY(okno->spojeni().pripojeno());
+    }
+
+    // Typing that never pauses for two seconds is kept all the same, about
+    // ten seconds after its first change, while it goes on.
+    void psaniBezPrestavky()
+    {
+        spust();
+        const QString a = cesta(QStringLiteral("a.sqlite"));
+        otevri(a);
+        pis(1, QStringLiteral("SELECT 1"));
+        QElapsedTimer hodiny;
+        hodiny.start();
+        QString napsano = QStringLiteral("SELECT 1");
+        while (ulozene(adresarTextu(), a) == QStringList{QStringLiteral("(none)")} && hodiny.elapsed() < 20000) {
+            QTest::qWait(700);
+            napis(QStringLiteral("+1"));
+            napsano += QStringLiteral("+1");
+        }
+        const qint64 za = hodiny.elapsed();
+        const QString ulozeny = ulozene(adresarTextu(), a).value(0);
+        QVERIFY2(za >= 9000 && za < 13000, qPrintable(QString::number(za)));
+        QVERIFY2(ulozeny.startsWith(QStringLiteral("SELECT 1+1")) && napsano.startsWith(ulozeny), qPrintable(ulozeny));
+        QCOMPARE(okno->SynEdit[0]->text(), napsano);
     }
 
     // The program killed (SIGKILL) a while after the user typed: the text

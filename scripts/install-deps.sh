@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libqscintilla2-qt6-dev
   libsqlite3-dev sqlite3
-  libexpat1-dev
+  libexpat1-dev rapidjson-dev
   python3
 )
 if [ "${1:-}" = "--package" ]; then

@@ -228,6 +228,8 @@ public:
     // Writes the table lists anew as connecting writes them: the items of
     // CB_Tabulky (the chosen table stays chosen while it exists; the import
     // window takes them when it opens next) and the listing on "Tabulky".
+    // Any command that may have made or dropped a table (a script file, an
+    // import into a new table) calls it when it is done.
     void Obnovit_SeznamyTabulek();
 
     // ---- What the window remembers between runs ----------------------------

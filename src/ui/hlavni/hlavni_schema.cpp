@@ -24,7 +24,6 @@ void THlavni::Obnovit_PoZmeneSchematu()
     if (verze < 0 || verze == m_verzeSchematu)
         return;
     Obnovit_SeznamyTabulek();
-    m_verzeSchematu = verze;
 }
 
 void THlavni::Obnovit_SeznamyTabulek()
@@ -49,4 +48,5 @@ void THlavni::Obnovit_SeznamyTabulek()
     SynEdit_tab->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()),
                                utf8.constData());
     SynEdit_tab->setFirstVisibleLine(prvniRadek);
+    m_verzeSchematu = verzeSchematu(SQLite3Connection1);
 }

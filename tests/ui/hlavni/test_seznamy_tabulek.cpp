@@ -7,6 +7,7 @@
 #include "import/import_okno.h"
 #include "klavesnice.h"
 #include "skriptovane_dialogy.h"
+#include "soubory.h"
 
 #include "app/program.h"
 #include "sqlite/spojeni.h"
@@ -222,6 +223,39 @@ private slots:
         QTest::mouseClick(okno->findChild<QToolButton*>(QStringLiteral("Tl_Otevrit")), Qt::LeftButton);
         spust(QStringLiteral("CREATE TABLE e (x)"));
         QCOMPARE(polozky(okno->CB_Tabulky), (QStringList{"a", "b", "d", "e", "zvenku"}));
+    }
+
+    // "Spustit skript ze souboru…" chosen in the menu "Soubor": the tables
+    // the script made and dropped are in the lists when it is done; a script
+    // that fails leaves nothing of itself, the lists as they were.
+    void skriptZeSouboru()
+    {
+        const auto spustSkript = [&](const QByteArray& obsah) {
+            const QString skript = m_data.filePath(QStringLiteral("skript.sql"));
+            QVERIFY(zapis(skript, obsah));
+            d->otevreni.append(skript);
+            QMenuBar* lista = okno->menuBar();
+            auto* soubor = lista->findChild<QMenu*>(QStringLiteral("HMenu"));
+            QVERIFY(soubor);
+            QTest::mouseClick(lista, Qt::LeftButton, {}, lista->actionGeometry(soubor->menuAction()).center());
+            QTRY_VERIFY(soubor->isVisible());
+            QTest::mouseClick(soubor, Qt::LeftButton, {}, soubor->actionGeometry(okno->Akce_SpustitSkript).center());
+        };
+        vyber(QStringLiteral("b"));
+        spustSkript("CREATE TABLE \"ze skriptu\" (x);\nINSERT INTO \"ze skriptu\" VALUES (1);\nDROP TABLE a;\n");
+        QCOMPARE(d->texty(QStringLiteral("schranka")),
+                 QStringList{QStringLiteral("Skript ze souboru „skript.sql“ je dokončen.\r\nProvedeno příkazů: 3")});
+        QCOMPARE(polozky(okno->CB_Tabulky), (QStringList{"b", "ze skriptu"}));
+        QCOMPARE(okno->CB_Tabulky->currentText(), QStringLiteral("b"));
+        QCOMPARE(okno->SynEdit_tab->text(), vypisPriPripojeni());
+        QCOMPARE(seznamImportu(), (QStringList{"b", "ze skriptu"}));
+
+        d->vymaz();
+        spustSkript("CREATE TABLE jina (x);\nSELECT nic FROM b;\n");
+        QCOMPARE(d->zaznamy.size(), 2);
+        QCOMPARE(d->zaznamy.constLast().titulek, QStringLiteral("Chyba"));
+        QCOMPARE(polozky(okno->CB_Tabulky), (QStringList{"b", "ze skriptu"}));
+        QCOMPARE(okno->SynEdit_tab->text(), vypisPriPripojeni());
     }
 };
 

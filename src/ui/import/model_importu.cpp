@@ -45,11 +45,12 @@ QVariant ModelImportu::data(const QModelIndex& index, int role) const
         return {};
     const Bunka b = m_tabulka.bunka(index.row(), index.column());
     if (role == Qt::BackgroundRole || role == Qt::AccessibleDescriptionRole) {
-        const QColor seda = index.column() == 0 ? QColor(230, 230, 230) : QColor();
+        // The key column is plain grey: its values come from the database,
+        // it is empty in every row until then.
+        if (role == Qt::BackgroundRole && index.column() == 0)
+            return QColor(230, 230, 230);
         if (b.typ == SQLITE_NULL)
-            return vzhledNull(role, seda);
-        if (role == Qt::BackgroundRole && seda.isValid())
-            return seda;
+            return vzhledNull(role);
         return {};
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)

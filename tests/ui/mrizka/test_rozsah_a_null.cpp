@@ -292,8 +292,9 @@ private slots:
         QCOMPARE(tabulka->tableInterface()->cellAt(1, 2)->text(QAccessible::Name), QString());
     }
 
-    // The import grid: an empty element is NULL, shaded (over the grey of
-    // the first column too); a text of blanks is not.
+    // The import grid: an empty element is NULL, shaded; a text of blanks
+    // is not. The key column, empty until the database gives the keys, keeps
+    // its plain grey and is read out as NULL.
     void nullVImportu()
     {
         const QString xml = m_data.filePath(QStringLiteral("z.xml"));
@@ -319,15 +320,16 @@ private slots:
                 QVERIFY(!mezery.data(Qt::BackgroundRole).isValid());
                 QCOMPARE(nul.data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("NULL"));
                 QVERIFY(mezery.data(Qt::AccessibleDescriptionRole).toString().isEmpty());
-                // The key column waits for the database's keys: NULL over grey.
+                // The key column waits for the database's keys.
                 QCOMPARE(klic.data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("NULL"));
+                QCOMPARE(klic.data(Qt::BackgroundRole).value<QColor>(), QColor(230, 230, 230));
                 QTableView* m = importOkno->DBGrid1;
                 QTest::mouseClick(m->viewport(), Qt::LeftButton, {}, m->visualRect(model->index(1, 2)).center());
                 const QImage obraz = m->viewport()->grab().toImage();
                 QVERIFY(pixelu(obraz, m->visualRect(nul).adjusted(1, 1, -1, -1), kBarvaCarNull) > 4);
                 QCOMPARE(pixelu(obraz, m->visualRect(mezery).adjusted(1, 1, -1, -1), kBarvaCarNull), 0);
                 const QRect rKlic = m->visualRect(klic).adjusted(1, 1, -1, -1);
-                QVERIFY(pixelu(obraz, rKlic, kBarvaCarNull) > 4);
+                QCOMPARE(pixelu(obraz, rKlic, kBarvaCarNull), 0);
                 QVERIFY(pixelu(obraz, rKlic, qRgb(230, 230, 230)) > 4);
                 videno = true;
             }();

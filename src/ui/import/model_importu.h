@@ -10,7 +10,7 @@ class TabulkaImportu;
 
 // The import window's grid over the in-memory table: one column per field,
 // only the cells on screen turned into text (textBunkyMrizky, as the result
-// grid), the first column grey. A value
+// grid), the first column grey, a NULL shaded (vzhledNull). A value
 // typed into a cell is converted by the column's type under the regional
 // settings; a value the column cannot take is refused with a message and the
 // old value stays. The auto-increment column cannot be edited (its keys come

@@ -332,12 +332,15 @@ private slots:
     }
 
     // Esc in the backup's progress window stops it: an existing file stays as
-    // it was, nothing else is left in its folder, nothing is said.
+    // it was, nothing else is left in its folder, nothing is said. Four REAL
+    // columns over 2.5 million rows keep the backup busy for seconds, well past
+    // the half second before its progress window shows, on a fast machine too.
     void stornoZalohy()
     {
         const QString soubor = databaze(QStringLiteral(
-            "CREATE TABLE t (id INTEGER PRIMARY KEY, x);"
-            "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 1500000) INSERT INTO t SELECT i, i % 97 FROM c;"));
+            "CREATE TABLE t (id INTEGER PRIMARY KEY, a, b, c, d);"
+            "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 2500000) "
+            "INSERT INTO t SELECT i, i / 7.0, i / 3.0, i * 1.1, i / 9.0 FROM c;"));
         otevri(soubor);
         QTemporaryDir slozka;
         const QString cil = slozka.filePath(QStringLiteral("zaloha.sql"));
@@ -346,7 +349,8 @@ private slots:
         d->odpovedi.append(tlacitko::Ano);
         PriOkne priOkne(*okno, QStringLiteral("Prubeh_Zalohy"), [](QProgressDialog* dialog) {
             QVERIFY(dialog->isModal());
-            QTest::keyClick(dialog, Qt::Key_Escape);
+            QWidget* fokus = QApplication::focusWidget();
+            QTest::keyClick(fokus && dialog->isAncestorOf(fokus) ? fokus : static_cast<QWidget*>(dialog), Qt::Key_Escape);
         });
         okno->Akce_ZalohaSQL->trigger();
         QVERIFY(priOkne.hotovo());

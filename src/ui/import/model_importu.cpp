@@ -81,14 +81,26 @@ bool ModelImportu::setData(const QModelIndex& index, const QVariant& hodnota, in
     return true;
 }
 
+void ModelImportu::ukazTypy(bool ano)
+{
+    if (ano == m_typy)
+        return;
+    m_typy = ano;
+    if (columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
 QVariant ModelImportu::headerData(int sekce, Qt::Orientation smer, int role) const
 {
     if (role != Qt::DisplayRole)
         return {};
     if (smer == Qt::Horizontal) {
-        if (sekce >= 0 && sekce < columnCount())
-            return m_tabulka.pole(sekce).jmeno;
-        return {};
+        if (sekce < 0 || sekce >= columnCount())
+            return {};
+        const auto& pole = m_tabulka.pole(sekce);
+        if (m_typy)
+            return pole.jmeno + QLatin1Char('\n') + pole.deklarovanyTyp;
+        return pole.jmeno;
     }
     return sekce + 1;
 }

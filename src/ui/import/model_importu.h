@@ -25,6 +25,9 @@ public:
     // Around any change of the table's fields or records.
     void zacniZmenu() { beginResetModel(); }
     void dokonciZmenu();
+    // The header names each column's declared type under its name (the
+    // types detected for a new table, shown before it is created).
+    void ukazTypy(bool ano);
 
     int rowCount(const QModelIndex& rodic = {}) const override;
     int columnCount(const QModelIndex& rodic = {}) const override;
@@ -37,4 +40,5 @@ private:
     TabulkaImportu& m_tabulka;
     QLocale m_mistni;
     std::unique_ptr<MistniFormaty> m_formaty;
+    bool m_typy = false;
 };

@@ -40,15 +40,8 @@ void THlavni::Akce_ImportExecute()
     okno.CB_Tabulky->clear();
     okno.CB_Tabulky->addItems(tabulky);
     okno.CB_Tabulky->setCurrentIndex(-1);
-    // A table created by the import: the one place where the main window's
-    // table list follows it. TODO(merge): call the main window's refresh of
-    // its table lists here once it has one; until then the drop-down list is
-    // read again from the database, its choice kept.
-    connect(&okno, &Timport::tabulkaVytvorena, this, [this](const QString&) {
-        const QString vybrana = CB_Tabulky->currentText();
-        CB_Tabulky->clear();
-        CB_Tabulky->addItems(tabulkyDatabaze(SQLite3Connection1));
-        CB_Tabulky->setCurrentIndex(qMax(0, CB_Tabulky->findText(vybrana)));
-    });
+    // A table created by the import: the table lists and the "Tabulky"
+    // listing follow it.
+    connect(&okno, &Timport::tabulkaVytvorena, this, [this](const QString&) { Obnovit_SeznamyTabulek(); });
     okno.exec();
 }

@@ -515,6 +515,7 @@ private slots:
             QCOMPARE(okno.CB_Tabulky->currentText(), QStringLiteral("prodej_2024"));
             QVERIFY(!okno.CH_NovaTabulka->isChecked());
             QVERIFY(hlavni->CB_Tabulky->findText(QStringLiteral("prodej_2024")) >= 0);
+            QVERIFY(hlavni->SynEdit_tab->text().contains(QStringLiteral("prodej_2024")));
         }));
         QCOMPARE(hodnota(QStringLiteral("SELECT group_concat(name || ' ' || type, ', ') FROM pragma_table_info('prodej_2024')")),
                  QStringLiteral("Jméno TEXT, PSČ TEXT, Částka REAL, Počet INTEGER"));

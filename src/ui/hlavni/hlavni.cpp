@@ -220,6 +220,7 @@ void THlavni::Nastavit_Akce()
 
 void THlavni::FormClose()
 {
+    Ulozit_StavOkna();
     odpojit();
 }
 

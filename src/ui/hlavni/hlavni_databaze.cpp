@@ -19,6 +19,10 @@
 
 void THlavni::odpojit()
 {
+    // The SQL texts are kept for the database they were written for.
+    Ulozit_TextySQL();
+    m_klicTextu.clear();
+    m_verzeSchematu = -1;
     SQLQuery1.zavri();
     if (SQLite3Connection1.pripojeno()) {
         try {
@@ -73,6 +77,7 @@ void THlavni::Pripojit_Databazi(const QString& soubor)
     CB_Tabulky->addItems(tabulky);
     if (CB_Tabulky->count() > 0)
         CB_Tabulky->setCurrentIndex(0);
+    Obnovit_TextySQL(soubor);
     Nastavit_Akce();
     PageControlSQL->setCurrentIndex(0);
     PageControlTAB->setCurrentIndex(0);

@@ -21,6 +21,8 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include <optional>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -55,7 +57,7 @@ bool THlavni::prubehBehu(OknoPrubehu& okno, const StavPrubehu& stav)
     return okno.hlas(stav);
 }
 
-QString THlavni::textKeSpusteni() const
+QString THlavni::textKeSpusteni(long* zacatek) const
 {
     QsciScintilla* editor = aktivniEditor();
     if (!editor)
@@ -68,6 +70,8 @@ QString THlavni::textKeSpusteni() const
         od = 0;
         po = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     }
+    if (zacatek)
+        *zacatek = od;
     // The bytes as they are: a NUL among them must not end the text unseen.
     // (The editor hands the range over with a terminating NUL of its own.)
     QByteArray bajty = editor->bytes(int(od), int(po));
@@ -80,7 +84,9 @@ void THlavni::Akce_SpustitSQLExecute()
     QElapsedTimer hodiny;
     hodiny.start();
     QString chyba;
-    QString text = textKeSpusteni();
+    QsciScintilla* editor = aktivniEditor();
+    long zacatek = 0;
+    QString text = textKeSpusteni(&zacatek);
     if (orizni(text).isEmpty()) {
         Zprava(QStringLiteral("Není zadán SQL dotaz."));
         return;
@@ -89,7 +95,12 @@ void THlavni::Akce_SpustitSQLExecute()
         Zprava(QStringLiteral("Text dotazu obsahuje znak NUL."));
         return;
     }
-    Odstranit_Komentare(text);
+    // The error's place is found again in the text as written.
+    const QString napsano = text;
+    QList<qsizetype> puvod;
+    Odstranit_Komentare(text, puvod);
+    std::optional<MistoChyby> misto;
+    Zapamatovat_VerziSchematu();
     {
         // The counter and the commands wait for the end of the run,
         // however it ends.
@@ -104,6 +115,7 @@ void THlavni::Akce_SpustitSQLExecute()
             spustSQL(SQLite3Connection1, text, SQLQuery1, prubeh);
         } catch (const Chyba& e) {
             chyba = QStringLiteral("Chyba: ") + e.zprava();
+            misto = e.misto();
         } catch (const std::bad_alloc&) {
             chyba = QStringLiteral("Chyba: Nedostatek paměti pro výsledek dotazu.");
         } catch (...) {
@@ -113,8 +125,11 @@ void THlavni::Akce_SpustitSQLExecute()
             SQLQuery1.zavri();
     }
     La_Prubeh->clear();
-    if (!chyba.isEmpty())
+    if (!chyba.isEmpty()) {
+        if (misto && editor)
+            Ukazat_MistoChyby(editor, zacatek, napsano, text, puvod, *misto);
         Zprava_Varovani(QStringLiteral("Chyba"), chyba);
+    }
     pridejDoLogu(QString());
     if (chyba.isEmpty()) {
         pridejDoLogu(casoveRazitko(QDateTime::currentDateTime())
@@ -129,4 +144,5 @@ void THlavni::Akce_SpustitSQLExecute()
     if (SQLQuery1.pocetZaznamu() > 0)
         SQLQuery1.posledni();
     Nastavit_Akce();
+    Obnovit_PoZmeneSchematu();
 }

@@ -24,6 +24,9 @@
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+const QString kPreruseno = QStringLiteral("Zpracování bylo přerušeno.");
+const QString kTransakceVracena =
+    QStringLiteral("Otevřená transakce byla vrácena zpět, její nepotvrzené změny jsou ztraceny.");
 
 } // namespace
 
@@ -80,6 +83,7 @@ void THlavni::Akce_SpustitSQLExecute()
     QElapsedTimer hodiny;
     hodiny.start();
     QString chyba;
+    KonecBehu konec;
     QString text = textKeSpusteni();
     if (orizni(text).isEmpty()) {
         Zprava(QStringLiteral("Není zadán SQL dotaz."));
@@ -101,7 +105,7 @@ void THlavni::Akce_SpustitSQLExecute()
         Prubeh prubeh;
         prubeh.hlaseni = [this, &okno](const StavPrubehu& stav) { return prubehBehu(okno, stav); };
         try {
-            spustSQL(SQLite3Connection1, text, SQLQuery1, prubeh);
+            spustSQL(SQLite3Connection1, text, SQLQuery1, prubeh, &konec);
         } catch (const Chyba& e) {
             chyba = QStringLiteral("Chyba: ") + e.zprava();
         } catch (const std::bad_alloc&) {
@@ -113,9 +117,17 @@ void THlavni::Akce_SpustitSQLExecute()
             SQLQuery1.zavri();
     }
     La_Prubeh->clear();
-    if (!chyba.isEmpty())
-        Zprava_Varovani(QStringLiteral("Chyba"), chyba);
+    if (!chyba.isEmpty()) {
+        const QString vracena = konec.transakceVracena ? kCrLf + kTransakceVracena : QString();
+        // The user's own "Storno" is no error.
+        if (konec.preruseno)
+            Zprava_Info(kPreruseno + vracena);
+        else
+            Zprava_Varovani(QStringLiteral("Chyba"), chyba + vracena);
+    }
     pridejDoLogu(QString());
+    if (konec.transakceVracena)
+        pridejDoLogu(casoveRazitko(QDateTime::currentDateTime()) + QLatin1Char(' ') + kTransakceVracena);
     if (chyba.isEmpty()) {
         pridejDoLogu(casoveRazitko(QDateTime::currentDateTime())
                      + QStringLiteral(" ***  Zahájeno zpracování SQL dotazu  ***"));

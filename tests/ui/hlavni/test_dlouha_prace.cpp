@@ -142,7 +142,7 @@ private slots:
     }
 
     // "Storno" (a real click) and Esc stop a statement that would run
-    // forever and a fetch that would never end: reported as a failed run,
+    // forever and a fetch that would never end: a plain notice, no error,
     // the result closed, the text's own transaction rolled back.
     void stornoZastaviBeh_data()
     {
@@ -170,9 +170,9 @@ private slots:
         });
         spust(QStringLiteral("BEGIN; INSERT INTO t VALUES (1);\n") + dotaz);
         QVERIFY(priOkne.hotovo());
-        QCOMPARE(d->texty(QStringLiteral("schranka")),
-                 QStringList{QStringLiteral("Chyba: SQLite3Connection1 : interrupted\r\nChybný příkaz č. 3: ") + dotaz});
-        QCOMPARE(d->zaznamy.constFirst().titulek, QStringLiteral("Chyba"));
+        QCOMPARE(d->texty(QStringLiteral("schranka")), QStringList{QStringLiteral("Zpracování bylo přerušeno.")});
+        QCOMPARE(d->zaznamy.constFirst().titulek, titulekAplikace());
+        QCOMPARE(d->zaznamy.constFirst().priznaky, priznak::IkonaInfo);
         QVERIFY(!okno->vysledek().otevrena());
         QCOMPARE(okno->DBGrid1->model()->rowCount(), 0);
         QVERIFY(!okno->spojeni().transakceAktivni());
@@ -184,6 +184,50 @@ private slots:
         // The window works on.
         spust(QStringLiteral("SELECT 2 UNION ALL SELECT 3"));
         QCOMPARE(okno->La_Pocitadlo->text(), QStringLiteral("2 z 2"));
+    }
+
+    // "Storno" of a write inside a transaction that an earlier run opened:
+    // SQLite rolls the whole transaction back, and the notice and the log say
+    // so. A stopped read leaves the transaction open and says nothing of it.
+    void stornoVeTransakci_data()
+    {
+        QTest::addColumn<QString>("dotaz");
+        QTest::addColumn<bool>("vracena");
+        QTest::newRow("write") << QStringLiteral(
+            "INSERT INTO t SELECT x FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c)"
+            " SELECT x FROM c)") << true;
+        QTest::newRow("read") << kNekonecnyPrikaz << false;
+    }
+    void stornoVeTransakci()
+    {
+        QFETCH(QString, dotaz);
+        QFETCH(bool, vracena);
+        spust(QStringLiteral("BEGIN; INSERT INTO t VALUES (1);"));
+        QVERIFY(okno->spojeni().transakceAktivni());
+        const QString log = okno->SynEdit_log->text();
+        PriOkne priOkne(*okno, [](QProgressDialog* dialog) {
+            QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+        });
+        spust(dotaz);
+        QVERIFY(priOkne.hotovo());
+        const QString ztraceno = QStringLiteral("Otevřená transakce byla vrácena zpět, její nepotvrzené změny jsou ztraceny.");
+        QCOMPARE(d->texty(QStringLiteral("schranka")),
+                 QStringList{QStringLiteral("Zpracování bylo přerušeno.") + (vracena ? QStringLiteral("\r\n") + ztraceno : QString())});
+        QCOMPARE(d->zaznamy.constFirst().priznaky, priznak::IkonaInfo);
+        QCOMPARE(okno->spojeni().transakceAktivni(), !vracena);
+        const QStringList pridano = okno->SynEdit_log->text().mid(log.size()).split(QStringLiteral("\r\n"));
+        if (vracena) {
+            QCOMPARE(pridano.size(), 3);
+            QCOMPARE(pridano.at(0), QString());
+            QVERIFY2(pridano.at(1).startsWith(QStringLiteral("-- ")) && pridano.at(1).endsWith(QLatin1Char(' ') + ztraceno),
+                     qPrintable(pridano.at(1)));
+        } else {
+            QCOMPARE(pridano, (QStringList{QString(), QString()}));
+        }
+        // What the database holds: nothing of the lost transaction; the kept
+        // one is committed on closing.
+        okno->Akce_Zavrit->trigger();
+        QCOMPARE(::dotaz(m_soubor, QStringLiteral("SELECT count(*) FROM t")), qint64(vracena ? 0 : 1));
     }
 
     // While a big result is fetched, the grid already shows its first rows.
@@ -241,7 +285,7 @@ private slots:
         QCOMPARE(dotazy.size(), 3);
         QCOMPARE(dotazy.at(0), QStringLiteral("Probíhá zpracování. Chcete ho přerušit a program ukončit?"));
         QCOMPARE(dotazy.at(1), dotazy.at(0));
-        QVERIFY(dotazy.at(2).startsWith(QStringLiteral("Chyba: SQLite3Connection1 : interrupted")));
+        QCOMPARE(dotazy.at(2), QStringLiteral("Zpracování bylo přerušeno."));
         QTRY_VERIFY(!okno->isVisible());
         QVERIFY(!okno->spojeni().pripojeno());
         QCOMPARE(dotaz(m_soubor, QStringLiteral("SELECT count(*) FROM t")), qint64(0));

@@ -213,6 +213,73 @@ private slots:
         }
     }
 
+    // ------------------------------------- closing, the commit failing
+
+    void zavreniSChybamiIo_data()
+    {
+        QTest::addColumn<int>("druhy");
+        QTest::newRow("a write") << int(VfsChyby::Zapis);
+        QTest::newRow("a sync") << int(VfsChyby::Synchronizace);
+        QTest::newRow("a lock") << int(VfsChyby::Zamek);
+    }
+    // For every N: "Zavřít" with a transaction pending, whose commit meets
+    // the Nth failing write, sync or lock. The window and the file always
+    // agree: closed without a word, the change is in the file; closed saying
+    // that the transaction was rolled back, it is not, and the file is sound;
+    // still open saying so, the transaction is kept, and the next "Zavřít"
+    // commits it.
+    void zavreniSChybamiIo()
+    {
+        QFETCH(int, druhy);
+        const QString soubor = cesta(QStringLiteral("zavreni.sqlite"));
+        const QString nepotvrzeno = QStringLiteral("Změny v databázi se nepodařilo potvrdit.\r\n");
+        int drzenych = 0, vracenych = 0;
+        for (int n = 1;; ++n) {
+            QFile::remove(soubor);
+            QCOMPARE(hodnota(soubor, QStringLiteral("CREATE TABLE t (x); SELECT 1")), QStringLiteral("1"));
+            otevri(soubor);
+            spust(QStringLiteral("BEGIN; INSERT INTO t VALUES (1);"));
+            QVERIFY(okno->spojeni().transakceAktivni());
+            d->vymaz();
+            VfsChyby::nastav(druhy, n);
+            okno->Akce_Zavrit->trigger();
+            const bool selhalo = VfsChyby::selhalo();
+            VfsChyby::vypni();
+            if (selhalo)
+                ++m_chyb;
+            const QStringList z = zpravy();
+            const QString kde = QStringLiteral("N = %1: %2").arg(n).arg(z.join(QStringLiteral(" / ")));
+            if (z.isEmpty()) {
+                QVERIFY2(odpojeno(), qPrintable(kde));
+                QCOMPARE(hodnota(soubor, QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("1"));
+                if (!selhalo) {
+                    qInfo("%d faults tried: %d kept the transaction, %d rolled it back", n - 1, drzenych, vracenych);
+                    break;
+                }
+            } else if (z.size() == 1 && z.first().startsWith(nepotvrzeno)
+                       && z.first().endsWith(QStringLiteral("\r\n\r\nTransakce byla vrácena zpět, její nepotvrzené "
+                                                            "změny jsou ztraceny."))) {
+                ++vracenych;
+                QVERIFY2(odpojeno(), qPrintable(kde));
+                QCOMPARE(hodnota(soubor, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+                QCOMPARE(hodnota(soubor, QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("0"));
+            } else {
+                ++drzenych;
+                QVERIFY2(z.size() == 1 && z.first().startsWith(nepotvrzeno)
+                             && z.first().endsWith(QStringLiteral("\r\n\r\nDatabáze zůstává otevřená i s "
+                                                                  "nepotvrzenými změnami.")),
+                         qPrintable(kde));
+                QVERIFY2(pripojenoK(soubor) && okno->spojeni().transakceAktivni(), qPrintable(kde));
+                d->vymaz();
+                okno->Akce_Zavrit->trigger();
+                QVERIFY2(zpravy().isEmpty(), qPrintable(zpravy().join(QStringLiteral(" / "))));
+                QVERIFY(odpojeno());
+                QCOMPARE(hodnota(soubor, QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("1"));
+            }
+            QVERIFY(n < 1000);
+        }
+    }
+
     // ------------------------------------------------- damaged databases
 
     void poskozenaDatabaze_data()

@@ -209,9 +209,9 @@ void THlavni::Nastavit_Akce()
         a->setEnabled(s.vysledek);
 }
 
-void THlavni::FormClose()
+bool THlavni::FormClose()
 {
-    odpojit();
+    return odpojit(true);
 }
 
 void THlavni::closeEvent(QCloseEvent* udalost)
@@ -231,7 +231,10 @@ void THlavni::closeEvent(QCloseEvent* udalost)
         prace->zrus();
         return;
     }
-    FormClose();
+    if (!FormClose()) {
+        udalost->ignore();
+        return;
+    }
     udalost->accept();
 }
 

@@ -53,7 +53,8 @@ private:
     void sjednotPismoTlacitek();
     QList<QToolButton*> m_tlacitkaSTextem;
 
-    void FormClose();
+    // False when the window is to stay open (odpojit).
+    bool FormClose();
     void Nastavit_Akce();
     void Akce_KonecProgramuExecute();
 
@@ -71,8 +72,12 @@ private:
     void Akce_ZavritExecute();
     void Akce_NovyExecute();
     void Akce_VypisTabulekExecute();
-    // Closes the result set, commits a transaction left open and disconnects.
-    void odpojit();
+    // Commits a transaction left open, closes the result set and
+    // disconnects. When the commit fails and SQLite keeps the transaction,
+    // nothing is thrown away: it says why and keeps the database open (false);
+    // when the program is to end (priUkonceni) it asks instead whether to end
+    // and lose the changes, and false is the user's "No".
+    bool odpojit(bool priUkonceni = false);
 
     // ---- SQL run (hlavni_spusteni_sql.cpp) ----------------------------------
     void Akce_SpustitSQLExecute();

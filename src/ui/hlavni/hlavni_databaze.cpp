@@ -17,17 +17,39 @@
 #include <QLabel>
 #include <QTabWidget>
 
-void THlavni::odpojit()
+bool THlavni::odpojit(bool priUkonceni)
 {
-    SQLQuery1.zavri();
     if (SQLite3Connection1.pripojeno()) {
         try {
             SQLite3Connection1.potvrd();
         } catch (const Chyba& e) {
-            Zprava_Chyba(e.zprava());
+            const QString proc = QStringLiteral("Změny v databázi se nepodařilo potvrdit.\r\n") + e.zprava();
+            if (!SQLite3Connection1.transakceAktivni()) {
+                // SQLite has rolled the transaction back itself: there is
+                // nothing left to keep.
+                Zprava_Varovani(QStringLiteral("Chyba"),
+                                proc + QStringLiteral("\r\n\r\nTransakce byla vrácena zpět, "
+                                                      "její nepotvrzené změny jsou ztraceny."));
+            } else if (!priUkonceni) {
+                // Disconnecting would roll the changes back: the database
+                // stays open with its transaction, and the commit can be
+                // tried again.
+                Zprava_Varovani(QStringLiteral("Chyba"),
+                                proc + QStringLiteral("\r\n\r\nDatabáze zůstává otevřená i s nepotvrzenými "
+                                                      "změnami."));
+                return false;
+            } else if (Dotaz(QStringLiteral("Ukončení programu"),
+                             proc + QStringLiteral("\r\n\r\nChcete program přesto ukončit? "
+                                                   "Nepotvrzené změny budou ztraceny."),
+                             2)
+                       != tlacitko::Ano) {
+                return false;
+            }
         }
-        SQLite3Connection1.zavri();
     }
+    SQLQuery1.zavri();
+    SQLite3Connection1.zavri();
+    return true;
 }
 
 void THlavni::Akce_OtevritExecute()
@@ -43,7 +65,8 @@ void THlavni::Akce_OtevritExecute()
 
 void THlavni::Pripojit_Databazi(const QString& soubor)
 {
-    odpojit();
+    if (!odpojit())
+        return;
     QStringList tabulky;
     QString vypis;
     try {
@@ -81,7 +104,8 @@ void THlavni::Pripojit_Databazi(const QString& soubor)
 
 void THlavni::Akce_ZavritExecute()
 {
-    odpojit();
+    if (!odpojit())
+        return;
     La_Soubor->clear();
     for (QsciScintilla* e : SynEdit)
         e->clear();
@@ -104,6 +128,8 @@ void THlavni::Akce_NovyExecute()
     const auto volba = dialogy().ulozitSoubor(p);
     if (!volba)
         return;
+    if (!odpojit())
+        return;
     const QString soubor = volba->soubor;
     const QFileInfo info(soubor);
     if (info.exists() || info.isSymLink()) {
@@ -118,7 +144,6 @@ void THlavni::Akce_NovyExecute()
         for (const char* pripona : {"-journal", "-wal", "-shm"})
             QFile::remove(soubor + QLatin1String(pripona));
     }
-    odpojit();
     try {
         SQLite3Connection1.otevri(soubor);
         // Taking the write lock makes SQLite create the file now.

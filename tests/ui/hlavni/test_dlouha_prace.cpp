@@ -3,6 +3,7 @@
 // and stops on "Storno", Esc or the closing of the window; Ctrl+Enter runs SQL.
 #include "hlavni/hlavni.h"
 #include "mrizka/model_vysledku.h"
+#include "okenni_system.h"
 #include "skriptovane_dialogy.h"
 
 #include "app/program.h"
@@ -18,8 +19,10 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -161,7 +164,6 @@ private slots:
         QCOMPARE(okno->La_Pocitadlo->text(), QStringLiteral("1 z 1"));
         const QString log = okno->SynEdit_log->text();
         PriOkne priOkne(*okno, [esc](QProgressDialog* dialog) {
-            QVERIFY(dialog->isModal());
             QVERIFY(dialog->labelText().startsWith(QStringLiteral("Příkaz č. 3\n")));
             if (esc)
                 QTest::keyClick(dialog, Qt::Key_Escape);
@@ -289,6 +291,71 @@ private slots:
         QTRY_VERIFY(!okno->isVisible());
         QVERIFY(!okno->spojeni().pripojeno());
         QCOMPARE(dotaz(m_soubor, QStringLiteral("SELECT count(*) FROM t")), qint64(0));
+    }
+
+    // The same with the close as the window system sends it (the close box,
+    // the window manager's "close") while the progress window is up: the
+    // question comes, "Ne" lets the work go on, "Ano" stops it and the
+    // window closes once it has ended.
+    void zavreniOdSystemuBehemBehu()
+    {
+        d->odpovedi << tlacitko::Ne << tlacitko::Ano;
+        int pokusu = 0;
+        QTimer zaviraci;
+        connect(&zaviraci, &QTimer::timeout, okno.get(), [&] {
+            auto* dialog = okno->findChild<QProgressDialog*>(QStringLiteral("Prubeh_SQL"));
+            if (!dialog || !dialog->isVisible() || pokusu >= 2 || d->texty(QStringLiteral("schranka")).size() < pokusu)
+                return;
+            ++pokusu;
+            posliZavreniOdSystemu(okno.get());
+        });
+        zaviraci.start(50);
+        PriOkne pojistka(*okno, [](QProgressDialog*) {});
+        spust(QStringLiteral("BEGIN; INSERT INTO t VALUES (1); ") + kNekonecnyPrikaz);
+        QVERIFY(pojistka.hotovo());
+        QCOMPARE(pokusu, 2);
+        const QStringList dotazy = d->texty(QStringLiteral("schranka"));
+        QCOMPARE(dotazy, (QStringList{QStringLiteral("Probíhá zpracování. Chcete ho přerušit a program ukončit?"),
+                                      QStringLiteral("Probíhá zpracování. Chcete ho přerušit a program ukončit?"),
+                                      QStringLiteral("Zpracování bylo přerušeno.")}));
+        QTRY_VERIFY(!okno->isVisible());
+        QVERIFY(!okno->spojeni().pripojeno());
+        QCOMPARE(dotaz(m_soubor, QStringLiteral("SELECT count(*) FROM t")), qint64(0));
+    }
+
+    // While the progress window is up, the main window takes no input: a
+    // click on a command or a key sent to the widget that had the focus does
+    // nothing; "Storno" still stops the work.
+    void behemPraceOknoNebereVstup()
+    {
+        okno->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        okno->SynEdit[1]->setText(QStringLiteral("SELECT 1"));
+        okno->PageControlSQL->setCurrentIndex(0);
+        okno->SynEdit[0]->setFocus();
+        QWidget* fokus = QApplication::focusWidget();
+        QVERIFY(fokus);
+        bool mimoDialog = true;
+        PriOkne priOkne(*okno, [&](QProgressDialog* dialog) {
+            auto* zavrit = okno->findChild<QToolButton*>(QStringLiteral("Tl_Zavrit"));
+            QTest::mouseClick(zavrit, Qt::LeftButton);
+            // The same click as the window system delivers it.
+            QTest::mouseClick(okno->windowHandle(), Qt::LeftButton, {},
+                              zavrit->mapTo(okno.get(), zavrit->rect().center()));
+            QTest::keyClicks(fokus, QStringLiteral("xyz"));
+            QTest::keyClick(fokus, Qt::Key_F9);
+            QTest::mouseClick(okno->PageControlSQL->tabBar(), Qt::LeftButton, {},
+                              okno->PageControlSQL->tabBar()->tabRect(1).center());
+            mimoDialog = okno->spojeni().pripojeno() && okno->PageControlSQL->currentIndex() == 0;
+            QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+        });
+        spust(kNekonecnyPrikaz);
+        QVERIFY(priOkne.hotovo());
+        QVERIFY(mimoDialog);
+        QVERIFY(okno->spojeni().pripojeno());
+        QCOMPARE(okno->SynEdit[0]->text(), kNekonecnyPrikaz);
+        QCOMPARE(okno->PageControlSQL->currentIndex(), 0);
+        QCOMPARE(d->texty(QStringLiteral("schranka")), QStringList{QStringLiteral("Zpracování bylo přerušeno.")});
     }
 
     // Ctrl+Enter runs SQL from inside the editor, as F9 does.

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -487,6 +488,67 @@ private slots:
         }
         okno.reset();
         zamek.reset();
+    }
+
+    // ------------------------------------------ an installed program
+
+    // The program's folder cannot be written (an installed program):
+    // "Otevřít", "Nový" and "Export" start in the folder of the most recent
+    // file of the history that still exists, else in the home folder.
+    void dialogyInstalovanehoProgramu()
+    {
+        // The settings move to the user's folder: a test one.
+        QStandardPaths::setTestModeEnabled(true);
+        const QString konfigurace = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+        const auto uklid = qScopeGuard([&] {
+            okno.reset();
+            QDir(konfigurace).removeRecursively();
+            QStandardPaths::setTestModeEnabled(false);
+        });
+        QTemporaryDir program;
+        QVERIFY(QFile::link(cestaKnihovny(AdresarProgramu()), cestaKnihovny(program.path() + QLatin1Char('/'))));
+        noveOkno(program.path());
+        QVERIFY(QDir(m_data.path()).mkpath(QStringLiteral("instalace/a")));
+        QVERIFY(QDir(m_data.path()).mkpath(QStringLiteral("instalace/b")));
+        const QString starsi = cesta(QStringLiteral("instalace/a/starsi.sqlite"));
+        const QString novejsi = cesta(QStringLiteral("instalace/b/novejsi.sqlite"));
+        for (const QString& soubor : {starsi, novejsi}) {
+            QCOMPARE(hodnota(soubor, QStringLiteral("CREATE TABLE t (x); SELECT 1")), QStringLiteral("1"));
+            otevri(soubor);
+            QVERIFY(pripojenoK(soubor));
+            okno->Akce_Zavrit->trigger();
+        }
+        QVERIFY(QFile::remove(novejsi));
+        {
+            ZakazZapisu zamek(program.path());
+            if (!zamek.funguje())
+                QSKIP(qPrintable(QStringLiteral("Cannot make a folder read-only for root here: ") + zamek.proc()));
+            const QString slozka = QDir::toNativeSeparators(cesta(QStringLiteral("instalace/a")));
+            d->vymaz();
+            otevri(starsi);
+            QVERIFY(pripojenoK(starsi));
+            QCOMPARE(d->zaznamy.constFirst().druh, QStringLiteral("otevrit"));
+            QCOMPARE(d->zaznamy.constFirst().otevreni.adresar, slozka);
+            spust(QStringLiteral("SELECT 1 AS a"));
+            d->vymaz();
+            d->ulozeni.append(std::nullopt);
+            okno->Akce_Export->trigger();
+            QCOMPARE(d->zaznamy.size(), 1);
+            QCOMPARE(d->zaznamy.constFirst().ulozeni.adresar, slozka);
+            okno->Akce_Zavrit->trigger();
+            d->vymaz();
+            d->ulozeni.append(std::nullopt);
+            okno->Akce_Novy->trigger();
+            QCOMPARE(d->zaznamy.size(), 1);
+            QCOMPARE(d->zaznamy.constFirst().ulozeni.adresar, slozka);
+            // No file of the history is left.
+            QVERIFY(QFile::remove(starsi));
+            d->vymaz();
+            d->otevreni.append(std::nullopt);
+            okno->Akce_Otevrit->trigger();
+            QCOMPARE(d->zaznamy.size(), 1);
+            QCOMPARE(d->zaznamy.constFirst().otevreni.adresar, QDir::toNativeSeparators(QDir::homePath()));
+        }
     }
 
     // ---------------------------------------------------------- export

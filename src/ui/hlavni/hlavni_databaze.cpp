@@ -5,6 +5,7 @@
 
 #include "dialogy/dialogy.h"
 
+#include "app/vychozi_adresar.h"
 #include "data/schema.h"
 #include "data/vzory_data_casu.h"
 
@@ -56,7 +57,7 @@ void THlavni::Akce_OtevritExecute()
 {
     ParametryOtevreni p;
     p.titulek = QStringLiteral("Vyberte soubor databáze");
-    p.adresar = m_adresarProgramu;
+    p.adresar = Vychozi_Adresar(DialogSouboru::Otevrit, m_adresarProgramu, Historie);
     p.filtr = QStringLiteral("Soubor Tabulomat (*.sqlite)|*.sqlite|Všechny formáty DB ...|*.*");
     p.indexFiltru = 1;
     if (const auto soubor = dialogy().otevritSoubor(p))
@@ -120,6 +121,7 @@ void THlavni::Akce_ZavritExecute()
 void THlavni::Akce_NovyExecute()
 {
     ParametryUlozeni p;
+    p.adresar = Vychozi_Adresar(DialogSouboru::Novy, m_adresarProgramu, Historie);
     p.filtr = QStringLiteral("Tabulomat|*.sqlite");
     p.indexFiltru = 1;
     p.soubor = QStringLiteral("nova_databaze");

@@ -157,6 +157,7 @@ void THlavni::vytvorMenu()
     // Client area 830 x 560 below the menu bar, at the designed position.
     resize(830, 560 + menuBar()->sizeHint().height());
     move(332, 301);
+    vlozitDoObrazovky();
 }
 
 bool THlavni::FormCreate()

@@ -38,8 +38,14 @@ public:
     QString adresarProgramu() const { return m_adresarProgramu; }
     StavAkci stavAkci() const { return m_stavAkci; }
 
+    // Fits the window (its frame and status strip included) and its minimum
+    // size into the available area of its screen, keeping the designed or
+    // restored geometry where it fits (hlavni_obrazovka.cpp).
+    void vlozitDoObrazovky();
+
 protected:
     void closeEvent(QCloseEvent* udalost) override;
+    void showEvent(QShowEvent* udalost) override;
 
 private:
     void vytvorAkce();
@@ -216,6 +222,8 @@ private:
     bool m_behSQL = false;
     // The window was asked to close while long work ran.
     bool m_zavritPoPraci = false;
+    // Fitted to its screen once shown.
+    bool m_vlozenoNaObrazovce = false;
 
 public:
     // Components (owned by the Qt object tree).

@@ -1,4 +1,6 @@
-// Where things go: the folder a file dialog starts in.
+// Where things go: the folder a file dialog starts in, a window on the
+// screen.
+#include "app/umisteni_okna.h"
 #include "app/vychozi_adresar.h"
 
 #include "history/historie.h"
@@ -66,6 +68,39 @@ private slots:
             [&](const QString& s) { return existuji.contains(s); });
         QCOMPARE(vysledek, adresar);
         QCOMPARE(dotazy, QStringList{QStringLiteral("/opt/tabulomat/")});
+    }
+
+    // The main window's designed frame (830 x 560 client area, menu bar and
+    // decoration around it: 834 x 620 here) at its designed place (332, 301).
+    void vlozitDoOblasti_data()
+    {
+        QTest::addColumn<QRect>("ram");
+        QTest::addColumn<QRect>("dostupna");
+        QTest::addColumn<QRect>("vysledek");
+        const QRect navrh(332, 301, 834, 620);
+        QTest::newRow("1920 x 1080: kept") << navrh << QRect(0, 0, 1920, 1050) << navrh;
+        QTest::newRow("1366 x 768: moved up") << navrh << QRect(0, 0, 1366, 728) << QRect(332, 108, 834, 620);
+        QTest::newRow("1280 x 800 at 2x: cut to the area") << navrh << QRect(0, 27, 640, 373)
+                                                           << QRect(0, 27, 640, 373);
+        QTest::newRow("too wide only") << navrh << QRect(0, 0, 800, 1000) << QRect(0, 301, 800, 620);
+        QTest::newRow("off the right edge") << QRect(1200, 100, 834, 620) << QRect(0, 0, 1366, 728)
+                                            << QRect(532, 100, 834, 620);
+        QTest::newRow("above and left of the area") << QRect(-50, -20, 400, 300) << QRect(0, 27, 1280, 773)
+                                                    << QRect(0, 27, 400, 300);
+        QTest::newRow("a second screen on the right") << navrh << QRect(1920, 0, 1280, 800)
+                                                      << QRect(1920, 180, 834, 620);
+        QTest::newRow("exactly the area") << QRect(0, 27, 640, 373) << QRect(0, 27, 640, 373)
+                                          << QRect(0, 27, 640, 373);
+        QTest::newRow("no area known: kept") << navrh << QRect() << navrh;
+    }
+    void vlozitDoOblasti()
+    {
+        QFETCH(QRect, ram);
+        QFETCH(QRect, dostupna);
+        QFETCH(QRect, vysledek);
+        QCOMPARE(Vlozit_DoOblasti(ram, dostupna), vysledek);
+        if (dostupna.isValid())
+            QVERIFY(dostupna.contains(vysledek));
     }
 };
 

@@ -2,14 +2,18 @@
 // adds), exports it to XML with the program's own writer, then, for each
 // repetition, loads the file into the in-memory table of the import (time and
 // peak memory added above the level before it) and appends the records to an
-// empty copy of the table in a new database (time). Czech regional settings.
-//   bench_import <database> <output folder> <repetitions>
+// empty copy of the table in a new database (time). The same for the rows as
+// CSV (a file given, written by the sqlite3 shell with a header) and as the
+// program's own JSON export. Czech regional settings.
+//   bench_import <database> <output folder> <repetitions> [<CSV file>]
 #include "pamet.h"
 
 #include "app/program.h"
 #include "data/hodnota.h"
+#include "export/export_json.h"
 #include "export/export_xml.h"
 #include "import/cteni_xml.h"
+#include "import/import_souboru.h"
 #include "import/zapis_importu.h"
 #include "sql/spoustec.h"
 
@@ -18,12 +22,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <functional>
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: bench_import <database> <output folder> <repetitions>\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: bench_import <database> <output folder> <repetitions> [<CSV file>]\n");
         return 2;
     }
     const QString databaze = QString::fromLocal8Bit(argv[1]);
@@ -51,43 +56,67 @@ int main(int argc, char* argv[])
             hodiny.restart();
             Export_XML(sada, soubor);
             std::printf("export xml ms=%lld bytes=%lld\n", hodiny.elapsed(), QFileInfo(soubor).size());
+            if (argc == 5) {
+                hodiny.restart();
+                Export_JSON(sada, slozka + QStringLiteral("/import.json"));
+                std::printf("export json ms=%lld bytes=%lld\n", hodiny.elapsed(),
+                            QFileInfo(slozka + QStringLiteral("/import.json")).size());
+            }
             spickaProcesu = udajStavu("VmHWM:");
             SadaVysledku s;
             spustSQL(db, QStringLiteral("SELECT sql FROM sqlite_schema WHERE name = 't'"), s);
             schema = s.surovyText(0, 0);
         }
-        qint64 nejlepsiCteni = -1, nejlepsiZapis = -1, spickaCteni = 0, zaznamu = 0;
-        for (int i = 0; i < opakovani; ++i) {
-            const QString cil = slozka + QStringLiteral("/cil%1.sqlite").arg(i);
-            QFile::remove(cil);
-            Spojeni cilova;
-            cilova.otevri(cil);
-            cilova.proved(schema);
-            TabulkaImportu tabulka;
-            tabulka.priprav(Struktura_Tabulky(cilova, QStringLiteral("t")));
-            vynulujSpicku();
-            const qint64 pred = udajStavu("VmRSS:");
-            QElapsedTimer hodiny;
-            hodiny.start();
-            if (!Nacist_XML(soubor, tabulka, MistniFormaty()))
-                return 1;
-            const qint64 cteni = hodiny.elapsed();
-            spickaCteni = qMax(spickaCteni, udajStavu("VmHWM:") - pred);
-            hodiny.restart();
-            if (!importujZaznamy(cilova, QStringLiteral("t"), tabulka))
-                return 1;
-            const qint64 zapis = hodiny.elapsed();
-            spickaProcesu = qMax(spickaProcesu, udajStavu("VmHWM:"));
-            zaznamu = tabulka.pocetZaznamu();
-            if (nejlepsiCteni < 0 || cteni + zapis < nejlepsiCteni + nejlepsiZapis) {
-                nejlepsiCteni = cteni;
-                nejlepsiZapis = zapis;
+        // Best of the repetitions: load (and its peak memory) and append.
+        const auto mer = [&](const char* nazev, const std::function<bool(TabulkaImportu&)>& nacti) {
+            qint64 nejlepsiCteni = -1, nejlepsiZapis = -1, spickaCteni = 0, zaznamu = 0;
+            for (int i = 0; i < opakovani; ++i) {
+                const QString cil = slozka + QStringLiteral("/cil%1.sqlite").arg(i);
+                QFile::remove(cil);
+                Spojeni cilova;
+                cilova.otevri(cil);
+                cilova.proved(schema);
+                TabulkaImportu tabulka;
+                tabulka.priprav(Struktura_Tabulky(cilova, QStringLiteral("t")));
+                vynulujSpicku();
+                const qint64 pred = udajStavu("VmRSS:");
+                QElapsedTimer hodiny;
+                hodiny.start();
+                if (!nacti(tabulka))
+                    return false;
+                const qint64 cteni = hodiny.elapsed();
+                spickaCteni = qMax(spickaCteni, udajStavu("VmHWM:") - pred);
+                hodiny.restart();
+                if (!importujZaznamy(cilova, QStringLiteral("t"), tabulka))
+                    return false;
+                const qint64 zapis = hodiny.elapsed();
+                spickaProcesu = qMax(spickaProcesu, udajStavu("VmHWM:"));
+                zaznamu = tabulka.pocetZaznamu();
+                if (nejlepsiCteni < 0 || cteni + zapis < nejlepsiCteni + nejlepsiZapis) {
+                    nejlepsiCteni = cteni;
+                    nejlepsiZapis = zapis;
+                }
+                cilova.zavri();
+                QFile::remove(cil);
             }
-            cilova.zavri();
-            QFile::remove(cil);
+            std::printf("%s records=%lld load_ms=%lld append_ms=%lld load_peak_above_kib=%lld\n", nazev, zaznamu,
+                        nejlepsiCteni, nejlepsiZapis, spickaCteni);
+            return true;
+        };
+        if (!mer("import", [&](TabulkaImportu& t) { return Nacist_XML(soubor, t, MistniFormaty()); }))
+            return 1;
+        if (argc == 5) {
+            const QString csv = QString::fromLocal8Bit(argv[4]);
+            if (!mer("import_csv", [&](TabulkaImportu& t) {
+                    return Nacist_Soubor(csv, FormatImportu::Csv, {}, t, MistniFormaty());
+                }))
+                return 1;
+            const QString json = slozka + QStringLiteral("/import.json");
+            if (!mer("import_json", [&](TabulkaImportu& t) {
+                    return Nacist_Soubor(json, FormatImportu::Json, {}, t, MistniFormaty());
+                }))
+                return 1;
         }
-        std::printf("import records=%lld load_ms=%lld append_ms=%lld load_peak_above_kib=%lld\n", zaznamu,
-                    nejlepsiCteni, nejlepsiZapis, spickaCteni);
         std::printf("process peak_kib=%lld\n", spickaProcesu);
     } catch (const Chyba& e) {
         std::fprintf(stderr, "%s\n", e.what());

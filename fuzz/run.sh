@@ -17,7 +17,8 @@ shift || true
 build="${BUILD_DIR:-build-fuzz}"
 cile=("$@")
 if [ ${#cile[@]} -eq 0 ]; then
-  cile=(fuzz_komentare fuzz_typ_pole fuzz_prevod fuzz_export fuzz_cteni_xml fuzz_historie)
+  cile=(fuzz_komentare fuzz_typ_pole fuzz_prevod fuzz_export fuzz_cteni_xml fuzz_historie fuzz_cteni_csv
+    fuzz_cteni_json)
 fi
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

@@ -12,10 +12,12 @@
 #include "data/typ_pole.h"
 #include "export/export.h"
 #include "export/export_xml.h"
+#include "export/zaloha_sql.h"
 #include "history/historie.h"
 #include "import/cteni_xml.h"
 #include "import/prevod.h"
 #include "import/zapis_importu.h"
+#include "sql/skript_ze_souboru.h"
 #include "sql/spoustec.h"
 #include "vfs_chyby.h"
 #include "zakaz_zapisu.h"
@@ -209,6 +211,19 @@ int dite(const QStringList& a)
             naplnImport(db, t);
             hlas("pripraveno");
             importujZaznamy(db, QStringLiteral("cil"), t);
+        } else if (druh == QLatin1String("zaloha")) {
+            // zaloha <database> <target>
+            Spojeni db;
+            db.otevri(a.value(1));
+            hlas("pripraveno");
+            Zaloha_SQL(db, a.value(2));
+        } else if (druh == QLatin1String("skriptsoubor")) {
+            // skriptsoubor <database> <script file>
+            Spojeni db;
+            db.otevri(a.value(1));
+            StavSkriptu stav;
+            hlas("pripraveno");
+            spustSkriptZeSouboru(db, a.value(2), stav);
         } else if (druh == QLatin1String("skript")) {
             // skript <database>
             Spojeni db;
@@ -478,17 +493,21 @@ private slots:
         QTest::newRow("CSV export") << "csv" << 8;
         QTest::newRow("import") << "import" << 18;
         QTest::newRow("script run") << "skript" << 18;
+        QTest::newRow("database backup") << "zaloha" << 10;
+        QTest::newRow("script file run") << "skriptsoubor" << 18;
     }
     // A child doing the work is killed with SIGKILL at random moments (the
     // seeds make them repeatable): afterwards the database is sound and holds
-    // all or nothing of the import and a state between the script's pieces;
-    // an existing export target holds its old bytes or the whole new file,
-    // and nothing else is left in its folder.
+    // all or nothing of the import, a state between the script's pieces, and
+    // all or nothing of a script file (a backup run into an empty database);
+    // an existing export or backup target holds its old bytes or the whole
+    // new file, and nothing else is left in its folder.
     void zabitiUprostredZapisu()
     {
         QFETCH(QString, druh);
         QFETCH(int, semen);
-        const bool export_ = druh != QLatin1String("import") && druh != QLatin1String("skript");
+        const bool export_ = druh != QLatin1String("import") && druh != QLatin1String("skript")
+                             && druh != QLatin1String("skriptsoubor");
         const QString slozka = cesta(QStringLiteral("zabiti_") + druh);
         QVERIFY(QDir().mkpath(slozka));
         const QString zdroj = cesta(QStringLiteral("zdroj.sqlite"));
@@ -509,8 +528,19 @@ private slots:
                 pripravCil(db);
             }
         };
-        const QStringList argumenty = export_ ? QStringList{QStringLiteral("export"), druh, zdroj, cil}
-                                              : QStringList{druh, databaze};
+        // The script file: the backup of the export's source.
+        const QString zaloha = cesta(QStringLiteral("zdroj.sql"));
+        if (druh == QLatin1String("skriptsoubor")) {
+            Spojeni db;
+            db.otevri(zdroj);
+            QVERIFY(Zaloha_SQL(db, zaloha));
+        }
+        const QStringList argumenty = druh == QLatin1String("zaloha") ? QStringList{druh, zdroj, cil}
+                                      : export_ ? QStringList{QStringLiteral("export"), druh, zdroj, cil}
+                                      : druh == QLatin1String("skriptsoubor") ? QStringList{druh, databaze, zaloha}
+                                                                              : QStringList{druh, databaze};
+        const QString celaZaloha = QStringLiteral("%1:%2").arg(dotaz(zdroj, QStringLiteral("SELECT count(*) FROM sqlite_schema")),
+                                                                dotaz(zdroj, QStringLiteral("SELECT count(*) FROM t")));
 
         // One whole run: how long the work takes and, for an export, the new file.
         priprav();
@@ -545,6 +575,15 @@ private slots:
                              qPrintable(kde + QStringLiteral(": %1 records").arg(zapsano)));
                     if (beh.dokonceno)
                         QCOMPARE(zapsano, QString::number(kImportovanych));
+                } else if (druh == QLatin1String("skriptsoubor")) {
+                    // Nothing of the file, or all of it.
+                    const QString tabulek = dotaz(databaze, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+                    const QString stav = tabulek == QLatin1String("0")
+                                             ? tabulek
+                                             : tabulek + QLatin1Char(':') + dotaz(databaze, QStringLiteral("SELECT count(*) FROM t"));
+                    QVERIFY2(stav == QLatin1String("0") || stav == celaZaloha, qPrintable(kde + QStringLiteral(": ") + stav));
+                    if (beh.dokonceno)
+                        QCOMPARE(stav, celaZaloha);
                 } else {
                     Spojeni db;
                     db.otevri(databaze);

@@ -9,6 +9,8 @@ struct StavAkci {
     // Enabled while a database is open (the editors, CB_Tabulky and
     // Tl_VzorySQL follow "ovladace").
     bool zavrit = false, vypisTabulek = false, spustitSQL = false, import = false, ovladace = false;
+    // The database backup and the script file run, while a database is open.
+    bool zaloha = false, skript = false;
     // Navigation.
     bool naZacatek = false, vzad = false, vpred = false, naKonec = false;
     // The seven commands on an open result set (also when it is empty).

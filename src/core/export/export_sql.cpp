@@ -70,6 +70,30 @@ void presnyVyraz(ZapisovacBajtu& w, double v)
     w.pridej(')');
 }
 
+// A REAL as a literal (or an exact expression) that SQLite reads back as the
+// same double. SQLite never hands out a NaN (it stores and reads one as
+// NULL), so a NaN can only be "null".
+void zapisRealne(ZapisovacBajtu& w, double v, KontrolaRealnych& kontrola)
+{
+    if (std::isnan(v)) {
+        w.pridej("null");
+    } else if (std::isinf(v)) {
+        w.pridej(v > 0 ? "9e999" : "-9e999"); // SQLite reads these as infinity
+    } else {
+        char* p = w.misto(kMistoCisla + 2);
+        char* konec = zapisRealneC(p, v);
+        // "3" would come back as an integer.
+        if (std::find_if(p, konec, [](char z) { return z == '.' || z == 'E'; }) == konec) {
+            *konec++ = '.';
+            *konec++ = '0';
+        }
+        if (kontrola.cteSePresne(p, konec - p, v))
+            w.posun(konec - p);
+        else
+            presnyVyraz(w, v);
+    }
+}
+
 void hodnotaSql(ZapisovacBajtu& w, const SadaVysledku& sada, qint64 radek, int sloupec, TypPole typ,
                 KontrolaRealnych& kontrola)
 {
@@ -94,27 +118,8 @@ void hodnotaSql(ZapisovacBajtu& w, const SadaVysledku& sada, qint64 radek, int s
         return;
     }
     case SQLITE_FLOAT:
-        {
-            const double v = sada.realne(radek, sloupec);
-            if (std::isnan(v)) {
-                w.pridej("null");
-            } else if (std::isinf(v)) {
-                w.pridej(v > 0 ? "9e999" : "-9e999"); // SQLite reads these as infinity
-            } else {
-                char* p = w.misto(kMistoCisla + 2);
-                char* konec = zapisRealneC(p, v);
-                // "3" would come back as an integer.
-                if (std::find_if(p, konec, [](char z) { return z == '.' || z == 'E'; }) == konec) {
-                    *konec++ = '.';
-                    *konec++ = '0';
-                }
-                if (kontrola.cteSePresne(p, konec - p, v))
-                    w.posun(konec - p);
-                else
-                    presnyVyraz(w, v);
-            }
-            return;
-        }
+        zapisRealne(w, sada.realne(radek, sloupec), kontrola);
+        return;
     default:
         break;
     }
@@ -127,23 +132,57 @@ void hodnotaSql(ZapisovacBajtu& w, const SadaVysledku& sada, qint64 radek, int s
 
 namespace {
 
-// A text that a literal in a UTF-8 script can hold: no NUL, well-formed UTF-8.
-bool doLiteralu(QByteArrayView text)
+// What a text holds that its literal must treat apart.
+struct ZnakyTextu {
+    bool doLiteralu = true; // a literal of a UTF-8 script can hold it: no NUL, well-formed UTF-8
+    bool apostrof = false, cr = false, lf = false;
+};
+
+// Eight bytes at once: none of them is a NUL, an apostrophe, CR, LF or a
+// byte of a multi-byte character.
+bool osmObycejnych(const unsigned char* p)
 {
+    constexpr quint64 jednicky = 0x0101010101010101ULL;
+    constexpr quint64 horni = 0x8080808080808080ULL;
+    quint64 v;
+    std::memcpy(&v, p, sizeof v);
+    const auto maNulu = [](quint64 x) { return (x - jednicky) & ~x & horni; };
+    return ((v & horni) | maNulu(v) | maNulu(v ^ (jednicky * '\'')) | maNulu(v ^ (jednicky * '\r'))
+            | maNulu(v ^ (jednicky * '\n')))
+           == 0;
+}
+
+ZnakyTextu znakyTextu(QByteArrayView text)
+{
+    ZnakyTextu z;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* const konec = p + text.size();
     while (p < konec) {
-        if (*p >= 0x80) {
+        if (konec - p >= 8 && osmObycejnych(p)) {
+            p += 8;
+            continue;
+        }
+        const unsigned char c = *p;
+        if (c >= 0x80) {
             char32_t kod = 0;
             const int n = znakUtf8(p, konec, kod);
-            if (n == 0)
-                return false;
+            if (n == 0) {
+                z.doLiteralu = false;
+                return z;
+            }
             p += n;
-        } else if (*p++ == 0) {
-            return false;
+            continue;
         }
+        if (c == 0) {
+            z.doLiteralu = false;
+            return z;
+        }
+        z.apostrof = z.apostrof || c == '\'';
+        z.cr = z.cr || c == '\r';
+        z.lf = z.lf || c == '\n';
+        ++p;
     }
-    return true;
+    return z;
 }
 
 // A stand-in for a line break inside a literal: a backslash and the letter
@@ -163,17 +202,24 @@ QByteArray zastupce(QByteArrayView text, char pismeno)
 
 void sqlRetezec(ZapisovacBajtu& w, QByteArrayView text)
 {
-    if (!doLiteralu(text)) {
+    const ZnakyTextu znaky = znakyTextu(text);
+    if (!znaky.doLiteralu) {
         w.pridej("CAST(");
         sqlBlob(w, text);
         w.pridej(" AS TEXT)");
         return;
     }
+    if (!znaky.apostrof && !znaky.cr && !znaky.lf) {
+        w.pridej('\'');
+        w.pridej(text);
+        w.pridej('\'');
+        return;
+    }
     // Line breaks never stand in the literal itself, so that no tool that
     // reads the script line by line (or converts its line ends) can change
     // them; the literal holds stand-ins that replace() turns back.
-    const bool cr = text.contains('\r');
-    const bool lf = text.contains('\n');
+    const bool cr = znaky.cr;
+    const bool lf = znaky.lf;
     const QByteArray zaCr = cr ? zastupce(text, 'r') : QByteArray();
     const QByteArray zaLf = lf ? zastupce(text, 'n') : QByteArray();
     if (lf)
@@ -277,4 +323,42 @@ bool Export_SQL(SadaVysledku& sada, const QString& soubor, const Prubeh& prubeh)
     w.pridej("\r\nCOMMIT TRANSACTION;\r\n");
     cil.potvrd();
     return true;
+}
+
+// ------------------------------------------------ values read from a statement
+
+struct HodnotySql::Kontrola : KontrolaRealnych {};
+
+HodnotySql::HodnotySql() : m_api(&sqlite::api()), m_kontrola(std::make_unique<Kontrola>()) {}
+
+HodnotySql::~HodnotySql() = default;
+
+qsizetype HodnotySql::zapis(ZapisovacBajtu& w, sqlite3_stmt* prikaz, int i)
+{
+    const SqliteApi& api = *m_api;
+    switch (api.sqlite3_column_type(prikaz, i)) {
+    case SQLITE_NULL:
+        w.pridej("NULL");
+        return 0;
+    case SQLITE_INTEGER: {
+        char* p = w.misto(kMistoCisla);
+        w.posun(zapisCeleC(p, api.sqlite3_column_int64(prikaz, i)) - p);
+        return 0;
+    }
+    case SQLITE_FLOAT:
+        zapisRealne(w, api.sqlite3_column_double(prikaz, i), *m_kontrola);
+        return 0;
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(api.sqlite3_column_blob(prikaz, i));
+        const int delka = api.sqlite3_column_bytes(prikaz, i);
+        sqlBlob(w, QByteArrayView(data, delka));
+        return delka;
+    }
+    default: {
+        const auto* data = reinterpret_cast<const char*>(api.sqlite3_column_text(prikaz, i));
+        const int delka = api.sqlite3_column_bytes(prikaz, i);
+        sqlRetezec(w, QByteArrayView(data, delka));
+        return delka;
+    }
+    }
 }

@@ -2,9 +2,11 @@
 
 #include "data/pruchod.h"
 #include "export/zapisovac.h"
+#include "sqlite/sqlite_api.h"
 
 #include <QByteArrayView>
 #include <QString>
+#include <memory>
 
 // An SQL string literal: the text between apostrophes, inner apostrophes
 // doubled. Line breaks never stand inside a literal: the literal holds a
@@ -41,3 +43,25 @@ inline constexpr qint64 kRadkuVPrikazu = 1000;
 // progress callback cancelled (nothing is then written); throws Chyba on
 // failure. In both cases an existing file stays as it was.
 bool Export_SQL(SadaVysledku& sada, const QString& soubor, const Prubeh& prubeh = {});
+
+// The value writer of the script above for values read straight from a
+// statement (the database backup): each value as a literal that SQLite reads
+// back as the same value of the same storage class. NULL, integers in
+// decimal, REALs as the script writes them (exact, infinity as 9e999), blobs
+// as X'…', texts as by sqlRetezec. Holds the connection that checks REALs.
+class HodnotySql {
+public:
+    HodnotySql();
+    ~HodnotySql();
+    HodnotySql(const HodnotySql&) = delete;
+    HodnotySql& operator=(const HodnotySql&) = delete;
+
+    // Column i of the statement's current row. Returns the bytes of a text
+    // or blob value, 0 for the others.
+    qsizetype zapis(ZapisovacBajtu& w, sqlite3_stmt* prikaz, int i);
+
+private:
+    const SqliteApi* m_api;
+    struct Kontrola;
+    std::unique_ptr<Kontrola> m_kontrola;
+};

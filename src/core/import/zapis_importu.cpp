@@ -26,10 +26,15 @@ QString popisOdmitnuti(const QString& zprava)
 } // namespace
 
 bool importujZaznamy(Spojeni& db, const QString& tabulka, const TabulkaImportu& data,
-                     const Prubeh& prubeh)
+                     const Prubeh& prubeh, const QString& vytvoreni)
 {
     const SqliteApi& api = sqlite::api();
-    const std::vector<Pole> cil = Struktura_Tabulky(db, tabulka);
+    std::vector<Pole> cil;
+    if (vytvoreni.isEmpty())
+        cil = Struktura_Tabulky(db, tabulka);
+    else
+        for (int i = 0; i < data.pocetPoli(); ++i)
+            cil.push_back(data.pole(i));
     const int poli = data.pocetPoli();
     const qint64 zaznamu = data.pocetZaznamu();
     if (poli > int(cil.size()))
@@ -52,6 +57,13 @@ bool importujZaznamy(Spojeni& db, const QString& tabulka, const TabulkaImportu& 
     if (prubeh.hlaseni && !prubeh.hlaseni({0, zaznamu}))
         return false;
     Transakce transakce(db);
+    if (!vytvoreni.isEmpty()) {
+        try {
+            db.proved(vytvoreni);
+        } catch (const Chyba& e) {
+            throw Chyba(QStringLiteral("Tabulku %1 nelze vytvořit: %2").arg(uvozHodnotu(tabulka), e.zprava()));
+        }
+    }
 
     // One statement per set of named columns; the set as a key of "0"/"1".
     // The key of a record is written in place and compared with the last
@@ -107,7 +119,7 @@ bool importujZaznamy(Spojeni& db, const QString& tabulka, const TabulkaImportu& 
             switch (b.typ) {
             case SQLITE_INTEGER: api.sqlite3_bind_int64(s, parametr, b.cislo); break;
             case SQLITE_FLOAT: api.sqlite3_bind_double(s, parametr, b.realne); break;
-            case SQLITE_TEXT: api.sqlite3_bind_text(s, parametr, b.data, int(b.delka), SQLITE_STATIC); break;
+            case SQLITE_TEXT: api.sqlite3_bind_text(s, parametr, b.data ? b.data : "", int(b.delka), SQLITE_STATIC); break;
             default: api.sqlite3_bind_blob(s, parametr, b.data, int(b.delka), SQLITE_STATIC); break;
             }
         }

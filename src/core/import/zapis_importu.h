@@ -22,5 +22,9 @@ inline constexpr int kVypsanychChyb = 20;
 // and Chyba lists the failing records (number, column where it is known, the
 // reason): the first kVypsanychChyb and the count of the rest. Returns false,
 // with nothing written, when the progress callback cancelled.
+//
+// vytvoreni: for a new table, its CREATE TABLE (sqlNoveTabulky), run first
+// in the same transaction, so that a refused or cancelled import leaves no
+// table behind; the table's columns are then those of the in-memory table.
 bool importujZaznamy(Spojeni& db, const QString& tabulka, const TabulkaImportu& data,
-                     const Prubeh& prubeh = {});
+                     const Prubeh& prubeh = {}, const QString& vytvoreni = QString());

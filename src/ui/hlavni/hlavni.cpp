@@ -54,6 +54,7 @@ THlavni::THlavni(const QString& adresarProgramu, QWidget* rodic)
     vytvorImport();
     vytvorVypisy();
     vytvorSchranku();
+    vytvorZalohu();
 }
 
 THlavni::~THlavni()
@@ -91,6 +92,8 @@ void THlavni::vytvorAkce()
         {&THlavni::Akce_VypisSloupce, "Akce_VypisSloupce", u"Sloupec", u"Výpis aktivního sloupce", K(), 17},
         {&THlavni::Akce_VypisRadku, "Akce_VypisRadku", u"Řádek", u"Výpis aktivního řádku", K(), 17},
         {&THlavni::Akce_VypisMemo, "Akce_VypisMemo", u"Memo", u"Výpis buňky s obsahem MEMO", K(), 17},
+        {&THlavni::Akce_ZalohaSQL, "Akce_ZalohaSQL", u"Záloha databáze do SQL…", u"Uložit celou databázi jako skript SQL", K(), 35},
+        {&THlavni::Akce_SpustitSkript, "Akce_SpustitSkript", u"Spustit skript ze souboru…", u"Spustit skript SQL ze souboru v jedné transakci", K(), 36},
     };
     for (const DefiniceAkce& d : akce) {
         auto* a = new QAction(ikona(d.ikona), QString::fromUtf16(d.titulek), this);
@@ -134,6 +137,10 @@ void THlavni::vytvorMenu()
     soubor->addAction(Akce_Novy);
     soubor->addAction(Akce_Otevrit);
     soubor->addAction(Akce_Zavrit);
+    // The whole database: its backup and the run of a script file.
+    soubor->addSeparator();
+    soubor->addAction(Akce_ZalohaSQL);
+    soubor->addAction(Akce_SpustitSkript);
     soubor->addSeparator();
     soubor->addAction(Akce_KonecProgramu);
 
@@ -197,6 +204,8 @@ void THlavni::Nastavit_Akce()
     Akce_VypisTabulek->setEnabled(s.vypisTabulek);
     Akce_SpustitSQL->setEnabled(s.spustitSQL);
     Akce_Import->setEnabled(s.import);
+    Akce_ZalohaSQL->setEnabled(s.zaloha);
+    Akce_SpustitSkript->setEnabled(s.skript);
     CB_Tabulky->setEnabled(s.ovladace);
     for (QsciScintilla* e : SynEdit)
         e->setEnabled(s.ovladace);

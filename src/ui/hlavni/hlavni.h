@@ -202,6 +202,15 @@ private:
     int vybranySloupec() const;
 
 private:
+    // ---- Database backup and script files (hlavni_zaloha.cpp) --------------
+    // Connects the two commands; called once by the constructor.
+    void vytvorZalohu();
+    // "Záloha databáze do SQL…": the whole database as an SQL script.
+    void Akce_ZalohaSQLExecute();
+    // "Spustit skript ze souboru…": a script file run in one transaction.
+    void Akce_SpustitSkriptExecute();
+
+private:
     // ---- Copy from the result grid (hlavni_schranka.cpp) -------------------
     // Ctrl+C and the grid's pop-up menu; called once by the constructor.
     void vytvorSchranku();
@@ -235,7 +244,7 @@ public:
             *Akce_Domu = nullptr, *Akce_OProgramu = nullptr, *Akce_SirkaPoliMin = nullptr,
             *Akce_SirkaPoliPodleZahlavi = nullptr, *Akce_Export = nullptr, *Akce_Import = nullptr,
             *Akce_Info = nullptr, *Akce_VypisSloupce = nullptr, *Akce_VypisRadku = nullptr,
-            *Akce_VypisMemo = nullptr;
+            *Akce_VypisMemo = nullptr, *Akce_ZalohaSQL = nullptr, *Akce_SpustitSkript = nullptr;
 
     QWidget *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr;
     QToolButton *Tl_VzorySQL = nullptr;

@@ -77,7 +77,7 @@ private slots:
                                   "Akce_usporadat_historii", "Akce_NapovedaOnLine", "Akce_Tutorial",
                                   "Akce_Dokum", "Akce_Domu", "Akce_OProgramu", "Akce_Kopirovat"};
         const QList<QAction*> akce = okno->findChildren<QAction*>(QRegularExpression(QStringLiteral("^Akce_")));
-        QCOMPARE(akce.size(), 26);
+        QCOMPARE(akce.size(), 28);
         for (QAction* a : akce)
             QVERIFY2(a->isEnabled() == zapnute.contains(a->objectName()), qPrintable(a->objectName()));
     }
@@ -115,6 +115,8 @@ private slots:
         QTest::newRow("VypisSloupce") << "Akce_VypisSloupce" << "Sloupec" << "Výpis aktivního sloupce" << zadna << QStringList{"Tl_VypisSloupce"};
         QTest::newRow("VypisRadku") << "Akce_VypisRadku" << "Řádek" << "Výpis aktivního řádku" << zadna << QStringList{"Tl_VypisRadku"};
         QTest::newRow("VypisMemo") << "Akce_VypisMemo" << "Memo" << "Výpis buňky s obsahem MEMO" << zadna << QStringList{"Tl_VypisMemo"};
+        QTest::newRow("ZalohaSQL") << "Akce_ZalohaSQL" << "Záloha databáze do SQL…" << "Uložit celou databázi jako skript SQL" << zadna << QStringList{};
+        QTest::newRow("SpustitSkript") << "Akce_SpustitSkript" << "Spustit skript ze souboru…" << "Spustit skript SQL ze souboru v jedné transakci" << zadna << QStringList{};
     }
     void akce()
     {
@@ -152,7 +154,7 @@ private slots:
         }
         QCOMPARE(nabidky, (QStringList{"Soubor", "Nástroje", "Nápověda"}));
         QCOMPARE(polozky, (QStringList{
-            "Akce_Novy,Akce_Otevrit,Akce_Zavrit,-,Akce_KonecProgramu",
+            "Akce_Novy,Akce_Otevrit,Akce_Zavrit,-,Akce_ZalohaSQL,Akce_SpustitSkript,-,Akce_KonecProgramu",
             "Akce_SpustitSQL,Akce_VypisTabulek,Akce_usporadat_historii,-,Akce_Import",
             "Akce_NapovedaOnLine,Akce_Dokum,Akce_Tutorial,-,Akce_Domu,Akce_OProgramu"}));
     }

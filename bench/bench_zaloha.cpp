@@ -1,0 +1,57 @@
+// Backup and restore benchmark, one run per process (the script times the
+// whole process and reads its peak memory, as it does for the sqlite3 shell):
+//   bench_zaloha dump <database> <script>   the program's backup of the database
+//   bench_zaloha run <database> <script>    the program's run of the script into
+//                                           the database (made anew, empty)
+// Prints the statements run (run) and the progress calls the work made.
+#include "app/program.h"
+#include "export/zaloha_sql.h"
+#include "sql/skript_ze_souboru.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: bench_zaloha dump|run <database> <script>\n");
+        return 2;
+    }
+    const QByteArray druh(argv[1]);
+    const QString databaze = QString::fromLocal8Bit(argv[2]);
+    const QString skript = QString::fromLocal8Bit(argv[3]);
+    // The window's progress callback costs a call about every 50 ms.
+    qint64 hlaseni = 0;
+    Prubeh prubeh;
+    prubeh.hlaseni = [&hlaseni](const StavPrubehu&) {
+        ++hlaseni;
+        return true;
+    };
+    try {
+        sqlite::nastavKnihovnu(cestaKnihovny(AdresarProgramu()));
+        if (druh == "dump") {
+            Spojeni db;
+            db.otevri(databaze, false);
+            if (!Zaloha_SQL(db, skript, prubeh))
+                return 1;
+            std::printf("dump progress_calls=%lld\n", hlaseni);
+        } else if (druh == "run") {
+            for (const char* pripona : {"", "-journal", "-wal"})
+                QFile::remove(databaze + QLatin1String(pripona));
+            Spojeni db;
+            db.otevri(databaze);
+            StavSkriptu stav;
+            if (!spustSkriptZeSouboru(db, skript, stav, prubeh))
+                return 1;
+            std::printf("run statements=%lld progress_calls=%lld\n", stav.prikazu, hlaseni);
+        } else {
+            return 2;
+        }
+    } catch (const Chyba& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

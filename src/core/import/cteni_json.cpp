@@ -1,0 +1,600 @@
+#include "import/cteni_json.h"
+
+#include "import/kodovani_textu.h"
+#include "sqlite/chyba.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+
+#include <rapidjson/error/error.h>
+#include <rapidjson/reader.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+// Records the look at the start of a file reads.
+constexpr qint64 kZaznamuRozboru = 100;
+// Different member names a file may have beyond the table's columns.
+constexpr int kNejvicJmen = kNejvicSloupcu;
+
+// A string longer than a value may be.
+struct PrilisDlouhyText {};
+
+// The reader's own stack (strings, numbers, the nesting) grows only up to
+// the longest value SQLite stores.
+class AlokatorJson {
+public:
+    static const bool kNeedFree = true;
+    void* Malloc(size_t velikost)
+    {
+        if (velikost > size_t(kNejdelsiHodnotaSouboru) + 4096)
+            throw PrilisDlouhyText{};
+        return velikost ? std::malloc(velikost) : nullptr;
+    }
+    void* Realloc(void* p, size_t, size_t nova)
+    {
+        if (nova == 0) {
+            std::free(p);
+            return nullptr;
+        }
+        if (nova > size_t(kNejdelsiHodnotaSouboru) + 4096)
+            throw PrilisDlouhyText{};
+        return std::realloc(p, nova);
+    }
+    static void Free(void* p) { std::free(p); }
+};
+
+using CteniJson = rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, AlokatorJson>;
+
+// (The text comes valid UTF-8 from CteckaTextu: the reader need not check it again.)
+constexpr unsigned kPriznaky = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag
+                               | rapidjson::kParseStopWhenDoneFlag;
+
+// The text of the file for RapidJSON, piece by piece, with the place of any
+// byte in the current piece as a line and a column.
+class ProudJson {
+public:
+    typedef char Ch;
+
+    explicit ProudJson(CteckaTextu& cteni) : m_cteni(cteni) {}
+
+    Ch Peek()
+    {
+        if (m_p == m_konec && !dopln())
+            return '\0';
+        return *m_p;
+    }
+    Ch Take()
+    {
+        if (m_p == m_konec && !dopln())
+            return '\0';
+        return *m_p++;
+    }
+    size_t Tell() const { return size_t(m_predKusem + (m_p - m_zacatek)); }
+    Ch* PutBegin()
+    {
+        RAPIDJSON_ASSERT(false);
+        return nullptr;
+    }
+    void Put(Ch) { RAPIDJSON_ASSERT(false); }
+    void Flush() { RAPIDJSON_ASSERT(false); }
+    size_t PutEnd(Ch*)
+    {
+        RAPIDJSON_ASSERT(false);
+        return 0;
+    }
+
+    bool naKonci() { return Peek() == '\0' && m_konecSouboru; }
+    // Skips blanks within the piece in one loop.
+    void preskocMezery()
+    {
+        for (;;) {
+            while (m_p < m_konec && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+                ++m_p;
+            if (m_p < m_konec || !dopln())
+                return;
+        }
+    }
+    qint64 delkaTextu() const { return m_predKusem + (m_konec - m_zacatek); }
+    const std::optional<ChybaKodovani>& chybaKodovani() const { return m_chybaKodovani; }
+
+    // The line and the column (from 1, in characters) of a place of the
+    // current piece (or of its end).
+    void misto(qint64 pozice, qint64& radek, qint64& sloupec) const
+    {
+        const char* kde = m_zacatek + std::clamp<qint64>(pozice - m_predKusem, 0, m_konec - m_zacatek);
+        const qint64 radku = std::count(m_zacatek, kde, '\n');
+        radek = m_radkuPred + radku + 1;
+        if (radku > 0) {
+            const char* lf = kde;
+            while (lf[-1] != '\n')
+                --lf;
+            sloupec = znaku(lf, kde) + 1;
+        } else {
+            sloupec = m_znakuNaRadku + znaku(m_zacatek, kde) + 1;
+        }
+    }
+
+private:
+    static qint64 znaku(const char* od, const char* po)
+    {
+        qint64 n = 0;
+        for (; od < po; ++od)
+            n += (static_cast<unsigned char>(*od) & 0xC0) != 0x80;
+        return n;
+    }
+
+    bool dopln()
+    {
+        if (m_konecSouboru)
+            return false;
+        // The lines of the piece read.
+        const qint64 radku = std::count(m_zacatek, m_konec, '\n');
+        if (radku > 0) {
+            const char* lf = m_konec;
+            while (lf[-1] != '\n')
+                --lf;
+            m_znakuNaRadku = znaku(lf, m_konec);
+        } else {
+            m_znakuNaRadku += znaku(m_zacatek, m_konec);
+        }
+        m_radkuPred += radku;
+        m_predKusem += m_konec - m_zacatek;
+        QByteArrayView kus;
+        try {
+            kus = m_cteni.dalsi();
+        } catch (const ChybaKodovani& e) {
+            m_chybaKodovani = e;
+        }
+        m_zacatek = m_p = kus.data();
+        m_konec = m_p + kus.size();
+        if (kus.isEmpty()) {
+            m_konecSouboru = true;
+            m_zacatek = m_p = m_konec = nullptr;
+            return false;
+        }
+        return true;
+    }
+
+    CteckaTextu& m_cteni;
+    const char* m_zacatek = nullptr;
+    const char* m_p = nullptr;
+    const char* m_konec = nullptr;
+    qint64 m_predKusem = 0;
+    qint64 m_radkuPred = 0;
+    qint64 m_znakuNaRadku = 0;
+    bool m_konecSouboru = false;
+    std::optional<ChybaKodovani> m_chybaKodovani;
+};
+
+// RapidJSON's reader skips blanks through this (found by argument-dependent
+// lookup, preferred to its own loop of Peek and Take).
+inline void SkipWhitespace(ProudJson& proud)
+{
+    proud.preskocMezery();
+}
+
+// Where the records go: the in-memory table, or the names and types of a new table.
+class CilJson {
+public:
+    virtual ~CilJson() = default;
+    // The index of a member name seen for the first time (in record zaznam,
+    // from 1), or -1 when its values are not wanted.
+    virtual int clen(const QByteArray& jmeno, qint64 zaznam) = 0;
+    virtual void zacniZaznam() = 0;
+    virtual void hodnota(int index, DruhHodnoty druh, QByteArrayView text) = 0;
+    // False stops the reading (a cancel, or enough records).
+    virtual bool dokonciZaznam(qint64 zaznamu) = 0;
+};
+
+struct ChybaJson {
+    QString popis;
+    qint64 radek = 0, sloupec = 0;
+};
+
+// The reader's events: an array of objects or objects one after another;
+// each object a record.
+class ObsluhaJson {
+public:
+    ObsluhaJson(CilJson& cil, ProudJson& proud) : m_cil(cil), m_proud(proud) {}
+
+    bool Null() { return hodnota(DruhHodnoty::Null, {}); }
+    bool Bool(bool b) { return hodnota(b ? DruhHodnoty::Pravda : DruhHodnoty::Nepravda, {}); }
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool) { return hodnota(DruhHodnoty::Cislo, QByteArrayView(s, n)); }
+    bool String(const char* s, rapidjson::SizeType n, bool) { return hodnota(DruhHodnoty::Text, QByteArrayView(s, n)); }
+    // (Numbers come as RawNumber.)
+    bool Int(int) { return false; }
+    bool Uint(unsigned) { return false; }
+    bool Int64(int64_t) { return false; }
+    bool Uint64(uint64_t) { return false; }
+    bool Double(double) { return false; }
+
+    bool Key(const char* s, rapidjson::SizeType n, bool)
+    {
+        // Records name their members in the same order: the name at the same
+        // place of the last record is tried first.
+        const QByteArrayView jmeno(s, n);
+        const size_t k = m_poziceClenu++;
+        if (k < m_poradi.size() && m_poradi[k].first == jmeno) {
+            m_clen = m_poradi[k].second;
+        } else {
+            const auto it = m_indexy.constFind(QByteArray::fromRawData(s, qsizetype(n)));
+            if (it != m_indexy.cend()) {
+                m_clen = *it;
+            } else {
+                if (m_indexy.size() >= kNejvicJmen)
+                    return chyba(QStringLiteral("soubor má víc než %1 různých jmen členů").arg(kNejvicJmen));
+                m_clen = m_cil.clen(jmeno.toByteArray(), m_zaznamu + 1);
+                m_indexy.insert(jmeno.toByteArray(), m_clen);
+            }
+            if (k >= m_poradi.size())
+                m_poradi.resize(k + 1);
+            m_poradi[k] = {jmeno.toByteArray(), m_clen};
+        }
+        m_posledniKlic = k;
+        return true;
+    }
+
+    bool StartObject()
+    {
+        if (m_vZaznamu)
+            return vnoreni(QStringLiteral("vnořený objekt"));
+        if (m_hloubka == 1 && m_jePole) {
+            zacniZaznam();
+        } else if (m_hloubka == 0) {
+            m_poObjektech = true;
+            zacniZaznam();
+        } else {
+            return prvekNeniObjekt();
+        }
+        ++m_hloubka;
+        return true;
+    }
+    bool EndObject(rapidjson::SizeType)
+    {
+        --m_hloubka;
+        m_vZaznamu = false;
+        ++m_zaznamu;
+        if (!m_cil.dokonciZaznam(m_zaznamu)) {
+            m_zastaveno = true;
+            return false;
+        }
+        return true;
+    }
+    bool StartArray()
+    {
+        if (m_vZaznamu)
+            return vnoreni(QStringLiteral("vnořené pole"));
+        if (m_hloubka == 0 && !m_poObjektech) {
+            m_jePole = true;
+            ++m_hloubka;
+            return true;
+        }
+        if (m_hloubka == 0)
+            return chyba(QStringLiteral("záznam %1 není objekt").arg(m_zaznamu + 1));
+        return prvekNeniObjekt();
+    }
+    bool EndArray(rapidjson::SizeType)
+    {
+        --m_hloubka;
+        m_poleSkonceno = true;
+        return true;
+    }
+
+    bool poleSkonceno() const { return m_poleSkonceno; }
+    bool zastaveno() const { return m_zastaveno; }
+    const std::optional<ChybaJson>& chybaObsluhy() const { return m_chyba; }
+    qint64 zaznamu() const { return m_zaznamu; }
+    bool neco() const { return m_jePole || m_poObjektech; }
+
+private:
+    void zacniZaznam()
+    {
+        m_vZaznamu = true;
+        m_poziceClenu = 0;
+        m_cil.zacniZaznam();
+    }
+
+    bool hodnota(DruhHodnoty druh, QByteArrayView text)
+    {
+        if (!m_vZaznamu) {
+            if (m_hloubka == 0)
+                return chyba(QStringLiteral("soubor musí obsahovat pole objektů nebo objekty za sebou (NDJSON), "
+                                            "ne samotnou hodnotu"));
+            return prvekNeniObjekt();
+        }
+        if (m_clen >= 0)
+            m_cil.hodnota(m_clen, druh, text);
+        return true;
+    }
+
+    bool chyba(const QString& popis)
+    {
+        ChybaJson e;
+        e.popis = popis;
+        m_proud.misto(qint64(m_proud.Tell()), e.radek, e.sloupec);
+        m_chyba = e;
+        return false;
+    }
+    bool vnoreni(const QString& co)
+    {
+        const QString jmeno = m_posledniKlic < m_poradi.size() ? QString::fromUtf8(m_poradi[m_posledniKlic].first)
+                                                               : QString();
+        return chyba(QStringLiteral("záznam %1, člen %2: hodnotou je %3, načíst lze jen číslo, text, true, false "
+                                    "nebo null")
+                         .arg(QString::number(m_zaznamu + 1), uvozHodnotu(jmeno), co));
+    }
+    bool prvekNeniObjekt()
+    {
+        return chyba(QStringLiteral("prvek %1 pole není objekt (záznam)").arg(m_zaznamu + 1));
+    }
+
+    CilJson& m_cil;
+    ProudJson& m_proud;
+    int m_hloubka = 0;
+    bool m_jePole = false;      // the file is an array of records
+    bool m_poObjektech = false; // the file is records one after another
+    bool m_poleSkonceno = false;
+    bool m_vZaznamu = false;
+    bool m_zastaveno = false;
+    qint64 m_zaznamu = 0;
+    int m_clen = -1;
+    size_t m_poziceClenu = 0;
+    size_t m_posledniKlic = 0;
+    std::vector<std::pair<QByteArray, int>> m_poradi;
+    QHash<QByteArray, int> m_indexy;
+    std::optional<ChybaJson> m_chyba;
+};
+
+QString popisChyby(rapidjson::ParseErrorCode kod)
+{
+    using namespace rapidjson;
+    switch (kod) {
+    case kParseErrorDocumentEmpty: return QStringLiteral("soubor je prázdný");
+    case kParseErrorValueInvalid: return QStringLiteral("neplatná hodnota");
+    case kParseErrorObjectMissName: return QStringLiteral("chybí jméno členu objektu");
+    case kParseErrorObjectMissColon: return QStringLiteral("za jménem členu chybí dvojtečka");
+    case kParseErrorObjectMissCommaOrCurlyBracket: return QStringLiteral("v objektu chybí čárka nebo „}“");
+    case kParseErrorArrayMissCommaOrSquareBracket: return QStringLiteral("v poli chybí čárka nebo „]“");
+    case kParseErrorStringUnicodeEscapeInvalidHex: return QStringLiteral("neplatný zápis \\u v textu");
+    case kParseErrorStringUnicodeSurrogateInvalid: return QStringLiteral("neplatná náhradní dvojice v zápisu \\u");
+    case kParseErrorStringEscapeInvalid: return QStringLiteral("neplatný zápis se zpětným lomítkem nebo řídicí znak v textu");
+    case kParseErrorStringMissQuotationMark: return QStringLiteral("text nemá koncové uvozovky");
+    case kParseErrorStringInvalidEncoding: return QStringLiteral("bajty, které nejsou znakem v kódování UTF-8");
+    case kParseErrorNumberTooBig: return QStringLiteral("číslo je mimo rozsah čísel s plovoucí čárkou");
+    case kParseErrorNumberMissFraction: return QStringLiteral("za desetinnou tečkou chybí číslice");
+    case kParseErrorNumberMissExponent: return QStringLiteral("v exponentu chybí číslice");
+    default: return QStringLiteral("chyba syntaxe");
+    }
+}
+
+QString zprava(const ChybaJson& e)
+{
+    return QStringLiteral("Soubor JSON nelze načíst: %1 (řádek %2, sloupec %3).")
+        .arg(e.popis, QString::number(e.radek), QString::number(e.sloupec));
+}
+
+// Reads the file (from its start) into the target; false when the target
+// stopped the reading. Throws Chyba.
+bool ctiJson(QIODevice& vstup, const ParametryImportu& parametry, CilJson& cil, RozborSouboru* rozbor)
+{
+    if (!vstup.seek(0))
+        throw Chyba(QStringLiteral("Soubor nelze číst: %1").arg(vstup.errorString()));
+    std::optional<CteckaTextu> cteni;
+    try {
+        cteni.emplace(vstup, parametry.kodovani);
+    } catch (const ChybaKodovani& e) {
+        throw Chyba(QStringLiteral("Soubor JSON nelze načíst: %1.").arg(e.popis));
+    }
+    ProudJson proud(*cteni);
+    ObsluhaJson obsluha(cil, proud);
+    CteniJson cteniJson;
+    const auto chybaNaMiste = [&](const QString& popis, qint64 pozice) {
+        ChybaJson e;
+        e.popis = popis;
+        proud.misto(pozice, e.radek, e.sloupec);
+        throw Chyba(zprava(e));
+    };
+    bool prazdny = true;
+    proud.Peek(); // the first piece, and with it the byte order mark
+    if (rozbor) {
+        rozbor->format = FormatImportu::Json;
+        rozbor->kodovani = cteni->kodovani();
+        rozbor->bom = cteni->bom();
+        rozbor->hlavicka = true;
+    }
+    try {
+        for (;;) {
+            proud.preskocMezery();
+            if (proud.naKonci())
+                break;
+            if (obsluha.poleSkonceno())
+                chybaNaMiste(QStringLiteral("za polem záznamů následuje další obsah"), qint64(proud.Tell()));
+            prazdny = false;
+            const rapidjson::ParseResult vysledek = cteniJson.Parse<kPriznaky>(proud, obsluha);
+            if (!vysledek.IsError())
+                continue;
+            if (obsluha.zastaveno())
+                return false;
+            if (const auto& e = obsluha.chybaObsluhy())
+                throw Chyba(zprava(*e));
+            if (const auto& e = proud.chybaKodovani())
+                chybaNaMiste(e->popis, qint64(proud.Tell()));
+            const qint64 pozice = qint64(vysledek.Offset());
+            if (proud.naKonci() && pozice >= proud.delkaTextu())
+                chybaNaMiste(QStringLiteral("soubor končí předčasně"), pozice);
+            chybaNaMiste(popisChyby(vysledek.Code()), pozice);
+        }
+    } catch (const PrilisDlouhyText&) {
+        chybaNaMiste(QStringLiteral("hodnota je delší než %1 bajtů").arg(kNejdelsiHodnotaSouboru), qint64(proud.Tell()));
+    }
+    if (const auto& e = proud.chybaKodovani())
+        chybaNaMiste(e->popis, qint64(proud.Tell()));
+    if (prazdny)
+        throw Chyba(QStringLiteral("Soubor JSON nelze načíst: soubor je prázdný."));
+    return true;
+}
+
+class Hlaseni {
+public:
+    explicit Hlaseni(const Prubeh& p) : m_prubeh(p) { m_hodiny.start(); }
+    bool po(qint64 zaznamu)
+    {
+        if (!m_prubeh.hlaseni || (zaznamu & 63) != 0 || m_hodiny.elapsed() < m_prubeh.intervalMs)
+            return true;
+        m_hodiny.restart();
+        return m_prubeh.hlaseni({zaznamu, -1});
+    }
+
+private:
+    const Prubeh& m_prubeh;
+    QElapsedTimer m_hodiny;
+};
+
+class NacitaniJson : public CilJson {
+public:
+    NacitaniJson(TabulkaImportu& tabulka, const MistniFormaty& formaty, const Prubeh& prubeh)
+        : m_tabulka(tabulka), m_plneni(tabulka, formaty), m_prirazeni(sloupce(tabulka)), m_hlaseni(prubeh)
+    {
+    }
+
+    int clen(const QByteArray& jmeno, qint64 zaznam) override
+    {
+        const QString j = QString::fromUtf8(jmeno);
+        const int c = m_prirazeni.sloupec(j);
+        if (c < 0)
+            m_nezname.append(QStringLiteral("%1 (záznam %2)").arg(uvozHodnotu(j)).arg(zaznam));
+        return c;
+    }
+    void zacniZaznam() override { m_tabulka.zacniZaznam(); }
+    void hodnota(int index, DruhHodnoty druh, QByteArrayView text) override { m_plneni.hodnota(index, druh, text); }
+    bool dokonciZaznam(qint64 zaznamu) override
+    {
+        m_tabulka.dokonciZaznam();
+        return m_hlaseni.po(zaznamu);
+    }
+
+    const QStringList& nezname() const { return m_nezname; }
+
+private:
+    static std::vector<Pole> sloupce(const TabulkaImportu& t)
+    {
+        std::vector<Pole> s;
+        for (int c = 0; c < t.pocetPoli(); ++c)
+            s.push_back(t.pole(c));
+        return s;
+    }
+
+    TabulkaImportu& m_tabulka;
+    PlneniTabulky m_plneni;
+    PrirazeniSloupcu m_prirazeni;
+    Hlaseni m_hlaseni;
+    QStringList m_nezname;
+};
+
+class ProhlizeniJson : public CilJson {
+public:
+    ProhlizeniJson(OdhadTypu& odhad, const Prubeh& prubeh, qint64 nejvic = -1)
+        : m_odhad(odhad), m_hlaseni(prubeh), m_nejvic(nejvic)
+    {
+    }
+
+    QStringList jmena;
+
+    int clen(const QByteArray& jmeno, qint64) override
+    {
+        jmena.append(QString::fromUtf8(jmeno));
+        m_odhad.hodnota(int(jmena.size()) - 1, DruhHodnoty::Null);
+        return int(jmena.size()) - 1;
+    }
+    void zacniZaznam() override {}
+    void hodnota(int index, DruhHodnoty druh, QByteArrayView text) override
+    {
+        if (druh == DruhHodnoty::Text) {
+            if (!text.isEmpty())
+                m_odhad.text(index);
+        } else {
+            m_odhad.hodnota(index, druh, text);
+        }
+    }
+    bool dokonciZaznam(qint64 zaznamu) override
+    {
+        if (m_nejvic >= 0 && zaznamu >= m_nejvic)
+            return false;
+        return m_hlaseni.po(zaznamu);
+    }
+
+private:
+    OdhadTypu& m_odhad;
+    Hlaseni m_hlaseni;
+    const qint64 m_nejvic;
+};
+
+} // namespace
+
+RozborSouboru Rozebrat_JSON(QIODevice& vstup, const ParametryImportu& parametry)
+{
+    const MistniFormaty formaty;
+    OdhadTypu odhad(formaty);
+    const Prubeh bezPrubehu;
+    ProhlizeniJson prohlizeni(odhad, bezPrubehu, kZaznamuRozboru);
+    RozborSouboru r;
+    ctiJson(vstup, parametry, prohlizeni, &r);
+    r.jmena = prohlizeni.jmena;
+    r.sloupcu = int(r.jmena.size());
+    vstup.seek(0);
+    return r;
+}
+
+bool Nacist_JSON(QIODevice& vstup, const ParametryImportu& parametry, TabulkaImportu& tabulka,
+                 const MistniFormaty& formaty, const Prubeh& prubeh, RozborSouboru* pouzito)
+{
+    tabulka.vyprazdni();
+    if (prubeh.hlaseni && !prubeh.hlaseni({0, -1}))
+        return false;
+    RozborSouboru r;
+    bool hotovo = false;
+    try {
+        NacitaniJson nacitani(tabulka, formaty, prubeh);
+        hotovo = ctiJson(vstup, parametry, nacitani, &r);
+        const QStringList& nezname = nacitani.nezname();
+        if (hotovo && !nezname.isEmpty()) {
+            QStringList vypsane = nezname.mid(0, 20);
+            QString seznam = vypsane.join(QStringLiteral(", "));
+            if (nezname.size() > vypsane.size())
+                seznam += QStringLiteral(" a %1 dalších").arg(nezname.size() - vypsane.size());
+            throw Chyba((nezname.size() == 1
+                             ? QStringLiteral("Soubor JSON nelze načíst: člen %1 neodpovídá žádnému sloupci tabulky.")
+                             : QStringLiteral("Soubor JSON nelze načíst: členy %1 neodpovídají žádnému sloupci tabulky."))
+                            .arg(seznam));
+        }
+    } catch (...) {
+        tabulka.vyprazdni();
+        throw;
+    }
+    if (!hotovo)
+        tabulka.vyprazdni();
+    if (pouzito) {
+        for (int c = 0; c < tabulka.pocetPoli(); ++c)
+            r.jmena.append(tabulka.pole(c).jmeno);
+        r.sloupcu = int(r.jmena.size());
+        *pouzito = r;
+    }
+    return hotovo;
+}
+
+bool Prohlednout_JSON(QIODevice& vstup, const ParametryImportu& parametry, const MistniFormaty&,
+                      QStringList& jmena, OdhadTypu& odhad, const Prubeh& prubeh)
+{
+    if (prubeh.hlaseni && !prubeh.hlaseni({0, -1}))
+        return false;
+    odhad.vymaz();
+    ProhlizeniJson prohlizeni(odhad, prubeh);
+    if (!ctiJson(vstup, parametry, prohlizeni, nullptr))
+        return false;
+    jmena = prohlizeni.jmena;
+    return true;
+}

@@ -237,7 +237,14 @@ void THlavni::closeEvent(QCloseEvent* udalost)
             != tlacitko::Ano)
             return;
         m_zavritPoPraci = true;
-        connect(prace->dialog(), &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &QWidget::close); });
+        // A close that ends up refused (a failed commit, the user's "No")
+        // leaves the window as before: the next long work asks again.
+        connect(prace->dialog(), &QObject::destroyed, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                m_zavritPoPraci = false;
+                close();
+            });
+        });
         prace->zrus();
         return;
     }

@@ -323,6 +323,39 @@ private slots:
         QCOMPARE(dotaz(m_soubor, QStringLiteral("SELECT count(*) FROM t")), qint64(0));
     }
 
+    // A close from the window system during the work, "Ano", and then the
+    // commit fails (a reader holds the file) and the user keeps the window:
+    // the window is as before, and a close during the next long work asks
+    // again.
+    void zavreniOdmitnutePoPraci()
+    {
+        spust(QStringLiteral("BEGIN; INSERT INTO t VALUES (1);"));
+        QVERIFY(okno->spojeni().transakceAktivni());
+        Spojeni ctenar;
+        ctenar.otevri(m_soubor);
+        ctenar.proved(QStringLiteral("BEGIN"));
+        Prikaz cteni = ctenar.priprav(QStringLiteral("SELECT count(*) FROM t"));
+        QVERIFY(cteni.krok());
+        const QStringList otazky{QStringLiteral("Probíhá zpracování. Chcete ho přerušit a program ukončit?"),
+                                 QStringLiteral("Zpracování bylo přerušeno."),
+                                 QStringLiteral("Změny v databázi se nepodařilo potvrdit.\r\n"
+                                                "SQLite3Connection1 : database is locked\r\n\r\n"
+                                                "Chcete program přesto ukončit? Nepotvrzené změny budou ztraceny.")};
+        for (const bool ukoncit : {false, true}) {
+            d->vymaz();
+            d->odpovedi << tlacitko::Ano << (ukoncit ? tlacitko::Ano : tlacitko::Ne);
+            PriOkne priOkne(*okno, [this](QProgressDialog*) { posliZavreniOdSystemu(okno.get()); });
+            spust(kNekonecnyPrikaz);
+            QVERIFY(priOkne.hotovo());
+            QTRY_COMPARE(d->texty(QStringLiteral("schranka")), otazky);
+            QCOMPARE(okno->isVisible(), !ukoncit);
+            QCOMPARE(okno->spojeni().transakceAktivni(), !ukoncit);
+        }
+        cteni = Prikaz();
+        ctenar.proved(QStringLiteral("COMMIT"));
+        QCOMPARE(dotaz(m_soubor, QStringLiteral("SELECT count(*) FROM t")), qint64(0));
+    }
+
     // While the progress window is up, the main window takes no input: a
     // click on a command or a key sent to the widget that had the focus does
     // nothing; "Storno" still stops the work.

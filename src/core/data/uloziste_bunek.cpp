@@ -1,6 +1,10 @@
 #include "data/uloziste_bunek.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 void UlozisteBunek::vymaz(int sloupcu)
 {
@@ -15,9 +19,32 @@ void UlozisteBunek::vymaz(int sloupcu)
     m_obsazenoArena = 0;
 }
 
+void UlozisteBunek::Uvolneni::operator()(void* p) const noexcept
+{
+    std::free(p);
+}
+
+void* UlozisteBunek::vyhrad(size_t n, bool velka)
+{
+    void* p = nullptr;
+    if (velka) {
+        // Whole huge pages, aligned to them: the kernel backs them with 2 MiB
+        // pages where it can (transparent huge pages in "madvise" mode).
+        const size_t zaokrouhleno = (n + kVelkaStranka - 1) / kVelkaStranka * kVelkaStranka;
+        p = std::aligned_alloc(kVelkaStranka, zaokrouhleno);
+        if (p)
+            madvise(p, zaokrouhleno, MADV_HUGEPAGE);
+    } else {
+        p = std::malloc(n);
+    }
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
+
 void UlozisteBunek::pridejBlok()
 {
-    m_bloky.push_back(std::make_unique_for_overwrite<Bunka[]>(size_t(kBunekVBloku)));
+    m_bloky.emplace_back(static_cast<Bunka*>(vyhrad(size_t(kBunekVBloku) * sizeof(Bunka), !m_bloky.empty())));
     m_dalsi = m_bloky.back().get();
     m_volnychVBloku = kBunekVBloku;
 }
@@ -25,7 +52,7 @@ void UlozisteBunek::pridejBlok()
 void UlozisteBunek::pridejKus(size_t n)
 {
     const size_t velikost = qMax(n, kVelikostKusu);
-    m_kusy.push_back(std::make_unique_for_overwrite<char[]>(velikost));
+    m_kusy.emplace_back(static_cast<char*>(vyhrad(velikost, !m_kusy.empty())));
     m_konecKusu = m_kusy.back().get();
     m_volnoVKusu = velikost;
     m_obsazenoArena += qint64(velikost);
@@ -105,7 +132,7 @@ void UlozisteBunek::pripoj(UlozisteBunek& jina)
         m_dalsi = m_bloky.back().get() + vPoslednim;
         m_volnychVBloku = kBunekVBloku - vPoslednim;
     }
-    for (std::unique_ptr<char[]>& kus : jina.m_kusy)
+    for (Pamet<char>& kus : jina.m_kusy)
         m_kusy.push_back(std::move(kus));
     m_obsazenoArena += jina.m_obsazenoArena;
     jina.vymaz(jina.m_sloupcu);

@@ -36,9 +36,11 @@ struct Bunka {
 };
 static_assert(sizeof(Bunka) == 16);
 
-// Rows of a fixed number of cells, stored compactly: cells in blocks of 64K,
-// the bytes of texts and blobs in an arena of 1 MiB pieces. Nothing is freed
-// until vymaz(): no heap object per value.
+// Rows of a fixed number of cells, stored compactly: cells in blocks of 128K
+// (2 MiB), the bytes of texts and blobs in an arena of 2 MiB pieces. Nothing
+// is freed until vymaz(): no heap object per value. A store that outgrows its
+// first block and piece asks for huge pages for the next ones, so a million
+// rows cost a few hundred page faults instead of tens of thousands.
 class UlozisteBunek {
 public:
     UlozisteBunek() = default;
@@ -105,8 +107,17 @@ public:
     qint64 obsazenaPamet() const;
 
 private:
-    static constexpr qint64 kBunekVBloku = 1 << 16;
-    static constexpr size_t kVelikostKusu = 1 << 20;
+    static constexpr size_t kVelkaStranka = size_t(1) << 21;
+    static constexpr qint64 kBunekVBloku = qint64(kVelkaStranka / sizeof(Bunka));
+    static constexpr size_t kVelikostKusu = kVelkaStranka;
+
+    struct Uvolneni {
+        void operator()(void* p) const noexcept;
+    };
+    template <typename T>
+    using Pamet = std::unique_ptr<T[], Uvolneni>;
+    // Uninitialised memory of at least n bytes; huge pages when velka.
+    static void* vyhrad(size_t n, bool velka);
 
     void pridejBlok();
     void pridejKus(size_t n);
@@ -114,10 +125,10 @@ private:
 
     int m_sloupcu = 0;
     qint64 m_bunek = 0;
-    std::vector<std::unique_ptr<Bunka[]>> m_bloky;
+    std::vector<Pamet<Bunka>> m_bloky;
     qint64 m_volnychVBloku = 0;
     Bunka* m_dalsi = nullptr;
-    std::vector<std::unique_ptr<char[]>> m_kusy;
+    std::vector<Pamet<char>> m_kusy;
     size_t m_volnoVKusu = 0;
     char* m_konecKusu = nullptr;
     qint64 m_obsazenoArena = 0;

@@ -62,6 +62,24 @@ void operator delete[](void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+// The result's blocks are aligned to huge pages.
+void* operator new(std::size_t velikost, std::align_val_t zarovnani)
+{
+    if (velikost >= (std::size_t(1) << 20) && selhatPo.load() > 0 && --selhatPo == 0)
+        throw std::bad_alloc();
+    const std::size_t z = std::size_t(zarovnani);
+    if (void* p = std::aligned_alloc(z, (qMax(velikost, std::size_t(1)) + z - 1) / z * z))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -494,7 +512,7 @@ private slots:
         const QString soubor = cesta(QStringLiteral("pamet.sqlite"));
         vytvor(soubor, QStringLiteral(
                            "CREATE TABLE t (x); CREATE TABLE velka (a, b, c, d);"
-                           "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 50000)"
+                           "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 200000)"
                            " INSERT INTO velka SELECT i, i, i, i FROM r;"));
         otevri(soubor);
         spust(QStringLiteral("SELECT 1 UNION ALL SELECT 2"));

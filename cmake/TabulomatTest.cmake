@@ -1,6 +1,8 @@
 # tabulomat_add_test(<name> SOURCES <files...> [LIBS <targets...>])
 # One QtTest executable registered with CTest: offscreen platform, a timeout,
-# sanitizer reports fatal, and the fixtures folder compiled in.
+# sanitizer reports fatal, the fixtures folder compiled in, and the user's
+# data and configuration folders in the build folder (what the program
+# remembers never lands in the real ones).
 function(tabulomat_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -13,6 +15,6 @@ function(tabulomat_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 600
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:halt_on_error=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test_domov/data;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test_domov/konfigurace;ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:halt_on_error=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
     FAIL_REGULAR_EXPRESSION "ERROR: AddressSanitizer|runtime error:")
 endfunction()

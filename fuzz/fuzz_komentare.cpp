@@ -127,6 +127,37 @@ bool vynechat(const QString& text)
     return tcl.match(text).hasMatch();
 }
 
+// The map of origins, for any text: the same cleaned text, one entry more
+// than its characters, never going back, each character the one it stands
+// for, or a blank for a comment or for trimmed blanks, or the CR or LF of a
+// line break written anew.
+void zkontrolujPuvod(const QString& text, const QString& cisty)
+{
+    QString sPuvodem = text;
+    QList<qsizetype> puvod;
+    Odstranit_Komentare(sPuvodem, puvod);
+    const auto chyba = [&](const char* co) {
+        poruseno("each cleaned character knows where it came from",
+                 QStringLiteral("%1\ntext:     %2\ncleaned:  %3").arg(QLatin1String(co), citelne(text.toUtf8()),
+                                                                   citelne(cisty.toUtf8())));
+    };
+    if (sPuvodem != cisty || puvod.size() != cisty.size() + 1)
+        chyba("another text or another length");
+    for (qsizetype i = 0; i < cisty.size(); ++i) {
+        const qsizetype j = puvod.at(i);
+        if (j < 0 || j >= text.size() || (i > 0 && j < puvod.at(i - 1)))
+            chyba("a place outside the text or going back");
+        const QChar c = cisty.at(i), z = text.at(j);
+        const bool konecRadku = (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            && (z == QLatin1Char('\r') || z == QLatin1Char('\n'));
+        const bool mezera = c == QLatin1Char(' ') && (z.unicode() <= 32 || text.mid(j).startsWith(QLatin1String("/*")));
+        if (c != z && !konecRadku && !mezera)
+            chyba("a character that stands for another");
+    }
+    if (puvod.constLast() > text.size())
+        chyba("the end beyond the text");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -141,10 +172,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t velikost)
     if (velikost > 2000)
         return 0;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(velikost));
-    if (vynechat(text))
-        return -1;
     QString cisty = text;
     Odstranit_Komentare(cisty);
+    zkontrolujPuvod(text, cisty);
+    if (vynechat(text))
+        return -1;
     const bool slozit = text.contains(QLatin1String("--"));
     const QString napsany = beh(text, slozit);
     const QString vycisteny = beh(cisty, slozit);

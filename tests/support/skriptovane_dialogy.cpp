@@ -54,6 +54,15 @@ std::optional<QString> SkriptovaneDialogy::otevritSoubor(const ParametryOtevreni
     return odpoved;
 }
 
+std::optional<VysledekUlozeni> SkriptovaneDialogy::otevritSouborSFiltrem(const ParametryOtevreni& p)
+{
+    const std::optional<QString> soubor = otevritSoubor(p);
+    const int filtr = filtryOtevreni.isEmpty() ? p.indexFiltru : filtryOtevreni.takeFirst();
+    if (!soubor)
+        return std::nullopt;
+    return VysledekUlozeni{*soubor, filtr};
+}
+
 std::optional<VysledekUlozeni> SkriptovaneDialogy::ulozitSoubor(const ParametryUlozeni& p)
 {
     zaznamy.append({QStringLiteral("ulozit"), p.titulek, QString(), 0, {}, {}, p});

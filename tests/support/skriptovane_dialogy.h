@@ -29,6 +29,9 @@ public:
     // Scripted answers, taken in order.
     QList<int> odpovedi;                              // buttons of question boxes
     QList<std::optional<QString>> otevreni;           // open dialogs; nullopt = cancel
+    // The filters chosen in open dialogs that tell it (from 1); when none is
+    // queued, the one the program proposed.
+    QList<int> filtryOtevreni;
     QList<std::optional<VysledekUlozeni>> ulozeni;    // save dialogs; nullopt = cancel
     QList<std::optional<QString>> vstupy;             // input boxes; nullopt = cancel
     bool vysledekUrl = true;
@@ -47,6 +50,7 @@ public:
     int schranka(const QString& titulek, const QString& text, int priznaky) override;
     void oknoText(const ParametryTextu& p) override;
     std::optional<QString> otevritSoubor(const ParametryOtevreni& p) override;
+    std::optional<VysledekUlozeni> otevritSouborSFiltrem(const ParametryOtevreni& p) override;
     std::optional<VysledekUlozeni> ulozitSoubor(const ParametryUlozeni& p) override;
     std::optional<QString> vstup(const QString& titulek, const QString& vyzva,
                                  const QString& text) override;

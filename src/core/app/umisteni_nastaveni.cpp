@@ -30,3 +30,14 @@ QString Soubor_Nastaveni(const QString& adresarProgramu)
     return Soubor_Nastaveni(adresarProgramu, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
                             lzeZapisovatDoAdresare);
 }
+
+QString Adresar_TextuSQL()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("sql"));
+}
+
+QString Soubor_StavuOkna()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+        .filePath(QStringLiteral("okno.ini"));
+}

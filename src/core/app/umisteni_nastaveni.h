@@ -18,3 +18,12 @@ QString Soubor_Nastaveni(const QString& adresarProgramu, const QString& adresarU
 
 // The same with lzeZapisovatDoAdresare and QStandardPaths::AppConfigLocation.
 QString Soubor_Nastaveni(const QString& adresarProgramu);
+
+// Where the program keeps what it remembers between runs besides the
+// history, never in the settings file: the SQL texts of the four tabs per
+// database in the user's data folder (QStandardPaths::AppDataLocation, on
+// Linux normally ~/.local/share/tabulomat/sql/), the main window's size,
+// position, splitter and current tabs in a settings file of its own in the
+// user's configuration folder (normally ~/.config/tabulomat/okno.ini).
+QString Adresar_TextuSQL();
+QString Soubor_StavuOkna();

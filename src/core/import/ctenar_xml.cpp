@@ -192,9 +192,16 @@ void Cteni::dokonciHodnotu()
             m_tabulka.nastavText(h.sloupec, text.text());
         return;
     }
-    QString duvod;
-    if (!prevedText(text.text(), typ, m_formaty, m_prevod, &duvod))
-        chybaHodnoty(h.sloupec, text.text().toByteArray(), duvod);
+    if (!prevedText(text.text(), typ, m_formaty, m_prevod)) {
+        // A text that is no value of the column's type is kept as the text
+        // it is, as SQLite keeps it (a STRICT table refuses it when the
+        // records are written).
+        if (text.delka >= kDlouhyText)
+            m_tabulka.prevezmiBajty(h.sloupec, SQLITE_TEXT, text.vezmi());
+        else
+            m_tabulka.nastavText(h.sloupec, text.text());
+        return;
+    }
     if (text.delka >= kDlouhyText)
         text = Sber(); // (a long blob's hexadecimal text) not held beside the value
     if (m_prevod.bajty.size() >= kDlouhyText)

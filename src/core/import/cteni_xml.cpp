@@ -178,10 +178,9 @@ bool nacti(const QString& soubor, QIODevice& vstup, TabulkaImportu& tabulka, con
         Cteni cteni(tabulka, formaty);
         return cteni.ctiSoubor(soubor, vstup, prubeh);
     } catch (const ChybaCteni& e) {
-        // A refused file leaves no records; a record that cannot be loaded
-        // leaves those before it.
-        if (!e.vZaznamu)
-            tabulka.vyprazdni();
+        // A reading that ends with an error leaves no records: a part of the
+        // file must not pass for the whole of it.
+        tabulka.vyprazdni();
         throw Chyba(e.zprava());
     }
 }

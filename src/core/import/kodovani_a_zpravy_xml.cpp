@@ -1,42 +1,15 @@
 #include "import/kodovani_a_zpravy_xml.h"
 
 #include "import/cteni_xml.h"
-
-#include <QStringDecoder>
+#include "import/kodovani_textu.h"
 
 bool cteni_xml::jednobajtoveKodovani(const char* jmeno, int mapa[256])
 {
-    QStringDecoder dekoder(jmeno);
-    if (!dekoder.isValid())
+    std::array<char16_t, 256> znaky;
+    if (!znakyJednobajtovehoKodovani(QByteArray(jmeno), znaky))
         return false;
-    char16_t znaky[256];
-    for (int b = 0; b < 256; ++b) {
-        dekoder.resetState();
-        const char bajt = char(b);
-        const QString znak = dekoder.decode(QByteArrayView(&bajt, 1));
-        if (znak.size() != 1 || znak.front().isSurrogate())
-            return false;
-        znaky[b] = znak.front().unicode();
-        mapa[b] = znaky[b] == 0xFFFD ? -1 : int(znaky[b]);
-    }
-    // Every pair of bytes, and the sequences that switch the states of the
-    // ISO 2022, HZ and UTF-7 families, read as their bytes one by one.
-    QByteArray zkouska;
-    zkouska.reserve(2 * 256 * 256 + 32);
-    for (int a = 0; a < 256; ++a) {
-        for (int b = 0; b < 256; ++b) {
-            zkouska.append(char(a));
-            zkouska.append(char(b));
-        }
-    }
-    zkouska.append("\x1B$B\x1B$@\x1B(J\x1B(B\x1B$)C\x0E\x0F~{~}+AGE-");
-    dekoder.resetState();
-    const QString vysledek = dekoder.decode(zkouska);
-    if (vysledek.size() != zkouska.size())
-        return false;
-    for (qsizetype i = 0; i < zkouska.size(); ++i)
-        if (vysledek[i].unicode() != znaky[static_cast<unsigned char>(zkouska[i])])
-            return false;
+    for (int b = 0; b < 256; ++b)
+        mapa[b] = znaky[size_t(b)] == 0xFFFD ? -1 : int(znaky[size_t(b)]);
     return true;
 }
 

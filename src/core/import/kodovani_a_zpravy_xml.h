@@ -10,7 +10,7 @@
 
 namespace cteni_xml {
 
-// The characters of a single-byte encoding that QStringDecoder knows, as the
+// The characters of a single-byte encoding (znakyJednobajtovehoKodovani), as the
 // parser wants them (-1 for a byte that is no character). False for an
 // unknown name and for an encoding with characters of several bytes or with
 // shift states.

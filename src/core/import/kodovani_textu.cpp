@@ -31,45 +31,57 @@ bool jeUtf16BE(const QByteArray& jmeno)
     return jmeno.compare("UTF-16BE", Qt::CaseInsensitive) == 0;
 }
 
-// The characters of a single-byte encoding that Qt knows, as UTF-8 (length 0
-// for a byte that is no character: one the code page leaves undefined, which
-// Qt gives as U+FFFD or as a C1 control character, and the byte 0). Empty for
-// an unknown name and for an encoding with characters of several bytes or
-// with shift states.
-template <typename Znak>
-std::vector<Znak> tabulkaJednobajtoveho(const QByteArray& jmeno)
+} // namespace
+
+bool znakyJednobajtovehoKodovani(const QByteArray& jmeno, std::array<char16_t, 256>& znaky)
 {
     QStringDecoder dekoder(jmeno.constData());
     if (!dekoder.isValid())
-        return {};
-    char16_t znaky[256];
+        return false;
     for (int b = 0; b < 256; ++b) {
         dekoder.resetState();
         const char bajt = char(b);
         const QString znak = dekoder.decode(QByteArrayView(&bajt, 1));
         if (znak.size() != 1 || znak.front().isSurrogate())
-            return {};
-        znaky[b] = znak.front().unicode();
+            return false;
+        znaky[size_t(b)] = znak.front().unicode();
     }
-    // Every pair of bytes reads as its bytes one by one: no state.
+    // Every pair of bytes, and the sequences that switch the states of the
+    // ISO 2022, HZ and UTF-7 families, read as their bytes one by one.
     QByteArray zkouska;
-    zkouska.reserve(2 * 256 * 256);
+    zkouska.reserve(2 * 256 * 256 + 32);
     for (int a = 0; a < 256; ++a) {
         for (int b = 0; b < 256; ++b) {
             zkouska.append(char(a));
             zkouska.append(char(b));
         }
     }
+    zkouska.append("\x1B$B\x1B$@\x1B(J\x1B(B\x1B$)C\x0E\x0F~{~}+AGE-");
     dekoder.resetState();
     const QString vysledek = dekoder.decode(zkouska);
     if (vysledek.size() != zkouska.size())
-        return {};
+        return false;
     for (qsizetype i = 0; i < zkouska.size(); ++i)
         if (vysledek[i].unicode() != znaky[static_cast<unsigned char>(zkouska[i])])
-            return {};
+            return false;
+    return true;
+}
+
+namespace {
+
+// The characters of a single-byte encoding as UTF-8 (length 0 for a byte
+// that is no character: one the code page leaves undefined, which Qt gives
+// as U+FFFD or as a C1 control character, and the byte 0). Empty when
+// znakyJednobajtovehoKodovani() refuses the encoding.
+template <typename Znak>
+std::vector<Znak> tabulkaJednobajtoveho(const QByteArray& jmeno)
+{
+    std::array<char16_t, 256> znaky;
+    if (!znakyJednobajtovehoKodovani(jmeno, znaky))
+        return {};
     std::vector<Znak> tabulka(256);
     for (int b = 0; b < 256; ++b) {
-        const char16_t z = znaky[b];
+        const char16_t z = znaky[size_t(b)];
         if (z == 0 || z == 0xFFFD || (z >= 0x80 && z <= 0x9F))
             continue;
         const QByteArray utf8 = QString(QChar(z)).toUtf8();

@@ -28,6 +28,12 @@
 // The encodings the window offers, "UTF-8" first.
 QStringList kodovaniTextu();
 
+// The characters of a single-byte encoding that Qt knows, one per byte
+// (U+FFFD for a byte that the code page leaves undefined). False for an
+// unknown name and for an encoding with characters of several bytes or with
+// shift states. The one code-page table of the text and the XML readers.
+bool znakyJednobajtovehoKodovani(const QByteArray& jmeno, std::array<char16_t, 256>& znaky);
+
 // Whether the name is an encoding that the reader can read.
 bool znameKodovani(const QByteArray& jmeno);
 

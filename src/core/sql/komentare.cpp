@@ -1,5 +1,7 @@
 #include "sql/komentare.h"
 
+#include <utility>
+
 namespace {
 
 enum class Druh {
@@ -88,29 +90,86 @@ bool maRadkovyKomentar(const QString& text)
     return false;
 }
 
-// Appends text[od, do) with every line break in it as CR LF.
-void pripojSCrLf(QString& vystup, const QString& text, qsizetype od, qsizetype konec)
-{
-    for (qsizetype j = od; j < konec;) {
-        const QChar d = text.at(j);
-        if (d == QLatin1Char('\r') || d == QLatin1Char('\n')) {
-            vystup.append(QLatin1String("\r\n"));
-            j += d == QLatin1Char('\r') && j + 1 < konec && text.at(j + 1) == QLatin1Char('\n') ? 2 : 1;
-        } else {
-            vystup.append(d);
-            ++j;
+// The cleaned text being made, and where each of its characters comes from
+// when that is asked for.
+class Vystup {
+public:
+    Vystup(const QString& text, QList<qsizetype>* puvod) : m_text(text), m_puvod(puvod)
+    {
+        m_vystup.reserve(text.size());
+        if (m_puvod) {
+            m_puvod->clear();
+            m_puvod->reserve(text.size() + 1);
         }
     }
-}
 
-} // namespace
+    // The characters text[od, konec).
+    void kopiruj(qsizetype od, qsizetype konec)
+    {
+        m_vystup.append(QStringView(m_text).mid(od, konec - od));
+        if (m_puvod)
+            for (qsizetype j = od; j < konec; ++j)
+                m_puvod->append(j);
+    }
+    // A character of the program's own, standing for text[kde].
+    void pridej(QChar c, qsizetype kde)
+    {
+        m_vystup.append(c);
+        if (m_puvod)
+            m_puvod->append(kde);
+    }
+    // Every line break of text[od, konec) as CR LF.
+    void kopirujSCrLf(qsizetype od, qsizetype konec)
+    {
+        for (qsizetype j = od; j < konec;) {
+            const QChar d = m_text.at(j);
+            if (d == QLatin1Char('\r') || d == QLatin1Char('\n')) {
+                const qsizetype delka =
+                    d == QLatin1Char('\r') && j + 1 < konec && m_text.at(j + 1) == QLatin1Char('\n') ? 2 : 1;
+                pridej(QLatin1Char('\r'), j);
+                pridej(QLatin1Char('\n'), j + delka - 1);
+                j += delka;
+            } else {
+                kopiruj(j, j + 1);
+                ++j;
+            }
+        }
+    }
 
-void Odstranit_Komentare(QString& text)
+    const QString& text() const { return m_vystup; }
+
+    // Keeps [od, konec) of what was made; the end of it stands for the
+    // place just behind the last character kept.
+    QString vysledek(qsizetype od, qsizetype konec)
+    {
+        if (m_puvod) {
+            QList<qsizetype>& p = *m_puvod;
+            const qsizetype zaKoncem = konec > od ? p.at(konec - 1) + 1 : (od < p.size() ? p.at(od) : 0);
+            p.resize(konec);
+            p.remove(0, od);
+            p.append(zaKoncem);
+        }
+        return m_vystup.mid(od, konec - od);
+    }
+    // A blank behind the result (made by vysledek()).
+    static void pridejMezeru(QString& vysledek, QList<qsizetype>* puvod)
+    {
+        vysledek.append(QLatin1Char(' '));
+        if (puvod)
+            puvod->append(puvod->constLast());
+    }
+
+private:
+    const QString& m_text;
+    QList<qsizetype>* m_puvod;
+    QString m_vystup;
+};
+
+void odstranKomentare(QString& text, QList<qsizetype>* puvod)
 {
     const bool crLf = maRadkovyKomentar(text);
     const qsizetype n = text.size();
-    QString vystup;
-    vystup.reserve(n);
+    Vystup vystup(text, puvod);
     qsizetype neuzavreny = -1;   // where an unclosed "/*" begins in vystup
     bool neuzavrenyPrazdny = true; // nothing stands behind that "/*"
     for (qsizetype i = 0; i < n;) {
@@ -118,43 +177,60 @@ void Odstranit_Komentare(QString& text)
         switch (u.druh) {
         case Druh::Znak:
         case Druh::Uvozovky:
-            vystup.append(QStringView(text).mid(i, u.konec - i));
+            vystup.kopiruj(i, u.konec);
             break;
         case Druh::KonecRadku:
-            if (crLf)
-                vystup.append(QLatin1String("\r\n"));
-            else
-                vystup.append(QStringView(text).mid(i, u.konec - i));
+            if (crLf) {
+                vystup.pridej(QLatin1Char('\r'), i);
+                vystup.pridej(QLatin1Char('\n'), u.konec - 1);
+            } else {
+                vystup.kopiruj(i, u.konec);
+            }
             break;
         case Druh::Radkovy:
             break; // the LF that ends it stays
         case Druh::Blokovy:
             // The comment kept the tokens on its two sides apart ("1-/**/-1").
-            if (!vystup.isEmpty() && !jeMezera(vystup.back()) && u.konec < n && !jeMezera(text.at(u.konec)))
-                vystup.append(QLatin1Char(' '));
+            if (!vystup.text().isEmpty() && !jeMezera(vystup.text().back()) && u.konec < n
+                && !jeMezera(text.at(u.konec)))
+                vystup.pridej(QLatin1Char(' '), i);
             break;
         case Druh::Neuzavreny:
-            neuzavreny = vystup.size();
+            neuzavreny = vystup.text().size();
             neuzavrenyPrazdny = u.konec - i == 2;
             if (crLf)
-                pripojSCrLf(vystup, text, i, u.konec);
+                vystup.kopirujSCrLf(i, u.konec);
             else
-                vystup.append(QStringView(text).mid(i));
+                vystup.kopiruj(i, n);
             break;
         }
         i = u.konec;
     }
 
+    const QString& hotovo = vystup.text();
     qsizetype zacatek = 0;
-    while (zacatek < vystup.size() && vystup.at(zacatek).unicode() <= 32)
+    while (zacatek < hotovo.size() && hotovo.at(zacatek).unicode() <= 32)
         ++zacatek;
-    qsizetype konec = vystup.size();
-    while (konec > zacatek && vystup.at(konec - 1).unicode() <= 32)
+    qsizetype konec = hotovo.size();
+    while (konec > zacatek && hotovo.at(konec - 1).unicode() <= 32)
         --konec;
     // SQLite reads "/*" at the very end of a text as "/" and "*", so an
     // unclosed comment of blanks keeps one blank.
     const bool mezeraZaKomentarem = neuzavreny >= 0 && !neuzavrenyPrazdny && konec == neuzavreny + 2;
-    text = vystup.mid(zacatek, konec - zacatek);
+    QString vysledek = vystup.vysledek(zacatek, konec);
     if (mezeraZaKomentarem)
-        text.append(QLatin1Char(' '));
+        Vystup::pridejMezeru(vysledek, puvod);
+    text = std::move(vysledek);
+}
+
+} // namespace
+
+void Odstranit_Komentare(QString& text)
+{
+    odstranKomentare(text, nullptr);
+}
+
+void Odstranit_Komentare(QString& text, QList<qsizetype>& puvod)
+{
+    odstranKomentare(text, &puvod);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // Removes comments from SQL text the way SQLite reads them, so that the
@@ -18,3 +19,12 @@
 // such characters keeps one blank behind it (SQLite reads a "/*" at the very
 // end of a text as "/" and "*").
 void Odstranit_Komentare(QString& text);
+
+// The same, and for every character of the cleaned text the index of the
+// character of the original text that it stands for, plus one entry more:
+// where the end of the cleaned text stands in the original (just behind its
+// last character). A blank put in place of a comment stands for the
+// comment's "/"; a CR put in front of a LF stands for that LF. So the places
+// that SQLite names in the cleaned text can be found in the text the user
+// wrote.
+void Odstranit_Komentare(QString& text, QList<qsizetype>& puvod);

@@ -27,6 +27,27 @@ bool jenOddelovace(const char* od, const char* konec)
     return true;
 }
 
+// Where a statement begins: behind the blanks and the empty statements that
+// SQLite skips in front of it.
+const char* zacatekPrikazu(const char* od, const char* konec)
+{
+    while (od < konec && (*od == ';' || static_cast<unsigned char>(*od) <= ' '))
+        ++od;
+    return od;
+}
+
+// The statement's extent in the text without the blanks behind it.
+MistoChyby mistoPrikazu(int cislo, const char* zacatek, const char* od, const char* po)
+{
+    while (po > od && static_cast<unsigned char>(po[-1]) <= ' ')
+        --po;
+    MistoChyby m;
+    m.prikaz = cislo;
+    m.od = od - zacatek;
+    m.po = po - zacatek;
+    return m;
+}
+
 // Watches the run through SQLite's progress handler, which SQLite calls
 // every few hundred virtual-machine steps of whatever statement runs.
 class Hlidani {
@@ -128,9 +149,12 @@ void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const Prubeh
             sqlite3_stmt* stmt = nullptr;
             QString chyba;
             bool pripraven = true;
+            int posunChyby = -1; // from pocatekPrikazu
             if (api.sqlite3_prepare_v2(h, zbytek, int(konec - zbytek), &stmt, &zbytek) != SQLITE_OK) {
                 chyba = Spojeni::textChyby(QString::fromUtf8(api.sqlite3_errmsg(h)));
                 pripraven = false;
+                if (api.sqlite3_error_offset)
+                    posunChyby = api.sqlite3_error_offset(h);
             }
             Prikaz prikaz(h, stmt);
             if (chyba.isEmpty() && !stmt) {
@@ -158,13 +182,17 @@ void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const Prubeh
                 // Where the failing statement ends: SQLite's tail says it
                 // for a prepared statement; one that SQLite cannot parse it
                 // leaves at the bad token, and the text is read once more.
-                const char* konecTohoto = pripraven ? zbytek : konecPrikazu(pocatekPrikazu, konec);
+                const char* zacatekTohoto = zacatekPrikazu(pocatekPrikazu, konec);
+                const char* konecTohoto = pripraven ? zbytek : konecPrikazu(zacatekTohoto, konec);
                 if (cislo > 1 || !jenOddelovace(konecTohoto, konec))
                     chyba += QStringLiteral("\r\nChybný příkaz č. %1: %2")
                                  .arg(cislo)
-                                 .arg(prvniRadek(QString::fromUtf8(pocatekPrikazu,
-                                                                   int(konecTohoto - pocatekPrikazu))));
-                throw Chyba(chyba);
+                                 .arg(prvniRadek(QString::fromUtf8(zacatekTohoto,
+                                                                   int(konecTohoto - zacatekTohoto))));
+                MistoChyby misto = mistoPrikazu(cislo, zacatek, zacatekTohoto, konecTohoto);
+                if (posunChyby >= 0 && posunChyby <= konec - pocatekPrikazu)
+                    misto.posun = qBound(misto.od, qsizetype(pocatekPrikazu - zacatek) + posunChyby, misto.po);
+                throw Chyba(chyba, misto);
             }
             if (!db.transakceAktivni())
                 predchoziTransakce = false;

@@ -14,8 +14,11 @@
 // On an error the statements before it stay done, a transaction that this
 // text opened and left open is rolled back, sada is closed, and Chyba is
 // thrown with the message "SQLite3Connection1 : …" — followed, when the text
-// holds several statements, by a line naming the failing statement. Any other
-// exception (memory running out during a fetch) leaves the same state behind.
+// holds several statements, by a line naming the failing statement — and
+// with the place of the error (Chyba::misto(): the failing statement's bytes
+// in the UTF-8 of the text and, where SQLite names it, the token it stopped
+// at). Any other exception (memory running out during a fetch) leaves the
+// same state behind.
 // A text holding a NUL character is refused before anything runs.
 //
 // The progress callback is told the statement running (prikaz), the rows it

@@ -61,6 +61,10 @@ std::unique_ptr<SqliteApi> nactiKnihovnu(const QString& cesta)
                         .arg(cesta, QStringLiteral(#jmeno)));
     TABULOMAT_SQLITE_FUNKCE(TABULOMAT_SQLITE_NAJDI)
 #undef TABULOMAT_SQLITE_NAJDI
+#define TABULOMAT_SQLITE_NAJDI_VOLITELNOU(jmeno) \
+    api->jmeno = reinterpret_cast<decltype(&::jmeno)>(najdiFunkci(h, #jmeno));
+    TABULOMAT_SQLITE_VOLITELNE(TABULOMAT_SQLITE_NAJDI_VOLITELNOU)
+#undef TABULOMAT_SQLITE_NAJDI_VOLITELNOU
     // The library stays loaded until the program ends.
     return api;
 }

@@ -47,9 +47,18 @@
     X(sqlite3_complete)            \
     X(sqlite3_progress_handler)
 
+// Functions of newer libraries that the program uses when the library has
+// them and does without otherwise; their pointers are null when missing.
+//   sqlite3_error_offset (3.38): where in the SQL text an error lies; older
+//   libraries still run everything, only the editor cannot point at the
+//   failing token.
+#define TABULOMAT_SQLITE_VOLITELNE(X) \
+    X(sqlite3_error_offset)
+
 struct SqliteApi {
 #define TABULOMAT_SQLITE_UKAZATEL(jmeno) decltype(&::jmeno) jmeno = nullptr;
     TABULOMAT_SQLITE_FUNKCE(TABULOMAT_SQLITE_UKAZATEL)
+    TABULOMAT_SQLITE_VOLITELNE(TABULOMAT_SQLITE_UKAZATEL)
 #undef TABULOMAT_SQLITE_UKAZATEL
 };
 
@@ -61,7 +70,8 @@ inline constexpr const char* kSouborKnihovny = TABULOMAT_SQLITE_FILE;
 inline constexpr int kNejstarsiVerze = 3033000;
 
 // Loads the library at an absolute path and resolves every function of the
-// list; names the first one missing. Throws Chyba.
+// list; names the first one missing. Throws Chyba. The optional functions
+// are resolved where the library has them.
 std::unique_ptr<SqliteApi> nactiKnihovnu(const QString& cesta);
 
 // Remembers the full path of the library; nothing is loaded yet.

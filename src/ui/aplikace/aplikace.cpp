@@ -3,6 +3,8 @@
 #include "dialogy/hranice_prikazu.h"
 #include "hlavni/hlavni.h"
 
+#include "app/umisteni_nastaveni.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -25,6 +27,9 @@ int spustProgram(QApplication& aplikace, const QString& adresarProgramu, const Q
     THlavni Hlavni(adresarProgramu);
     if (!Hlavni.FormCreate())
         return 1;
+    // The SQL texts and the window's state live in the user's folders.
+    Hlavni.nastavPamet(Adresar_TextuSQL(), Soubor_StavuOkna());
+    Hlavni.Obnovit_StavOkna();
     Hlavni.show();
     if (!soubor.isEmpty())
         provedPrikaz([&] { Hlavni.Otevrit_Soubor(soubor); });

@@ -68,6 +68,14 @@ public:
     // Modal window with a multi-line text box.
     virtual void oknoText(const ParametryTextu& p) = 0;
     virtual std::optional<QString> otevritSoubor(const ParametryOtevreni& p) = 0;
+    // The same, also telling which filter was chosen (from 1).
+    virtual std::optional<VysledekUlozeni> otevritSouborSFiltrem(const ParametryOtevreni& p)
+    {
+        const std::optional<QString> soubor = otevritSoubor(p);
+        if (!soubor)
+            return std::nullopt;
+        return VysledekUlozeni{*soubor, p.indexFiltru};
+    }
     virtual std::optional<VysledekUlozeni> ulozitSoubor(const ParametryUlozeni& p) = 0;
     // One-line input box; the edited text, or nothing when cancelled.
     virtual std::optional<QString> vstup(const QString& titulek, const QString& vyzva,

@@ -138,6 +138,20 @@ std::optional<QString> QtDialogy::otevritSoubor(const ParametryOtevreni& p)
     return vyberSoubor(dialog, p.filtr, p.indexFiltru, p.soubor);
 }
 
+std::optional<VysledekUlozeni> QtDialogy::otevritSouborSFiltrem(const ParametryOtevreni& p)
+{
+    QFileDialog dialog(vlastnik(), p.titulek, p.adresar);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    const std::optional<QString> soubor = vyberSoubor(dialog, p.filtr, p.indexFiltru, p.soubor);
+    if (!soubor)
+        return std::nullopt;
+    VysledekUlozeni v;
+    v.soubor = *soubor;
+    v.indexFiltru = qMax(1, int(filtryQt(p.filtr).indexOf(dialog.selectedNameFilter())) + 1);
+    return v;
+}
+
 std::optional<VysledekUlozeni> QtDialogy::ulozitSoubor(const ParametryUlozeni& p)
 {
     QFileDialog dialog(vlastnik(), p.titulek, p.adresar);

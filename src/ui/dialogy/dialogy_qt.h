@@ -14,6 +14,7 @@ public:
     int schranka(const QString& titulek, const QString& text, int priznaky) override;
     void oknoText(const ParametryTextu& p) override;
     std::optional<QString> otevritSoubor(const ParametryOtevreni& p) override;
+    std::optional<VysledekUlozeni> otevritSouborSFiltrem(const ParametryOtevreni& p) override;
     std::optional<VysledekUlozeni> ulozitSoubor(const ParametryUlozeni& p) override;
     std::optional<QString> vstup(const QString& titulek, const QString& vyzva,
                                  const QString& text) override;

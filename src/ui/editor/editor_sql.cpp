@@ -159,6 +159,7 @@ constexpr int kSirkaSbalovani = 10;
 const QColor kZmeneno(252, 233, 0);
 const QColor kUlozeno(0, 128, 0);
 const QColor kSeda(128, 128, 128);
+const QColor kCervena(220, 0, 0);
 
 // Keeps an editor's change marks and line-number width, and trims the blanks
 // the user typed at the end of a line once the caret leaves it.
@@ -201,6 +202,18 @@ public:
 
     void zapomen() { m_editor->markerDeleteAll(znacka::Psani); }
 
+    // The marks of an error are in the text until it changes.
+    void oznacenaChyba() { m_chyba = true; }
+    void smazChybu()
+    {
+        const long delka = m_editor->SendScintilla(SB::SCI_GETLENGTH);
+        for (int i : {indikator::ChybnyPrikaz, indikator::ChybnyToken}) {
+            m_editor->SendScintilla(SB::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(i));
+            m_editor->SendScintilla(SB::SCI_INDICATORCLEARRANGE, 0UL, delka);
+        }
+        m_chyba = false;
+    }
+
 private:
     long radekPozice(long pozice) const
     {
@@ -212,6 +225,8 @@ private:
     {
         if (!(druh & (SB::SC_MOD_INSERTTEXT | SB::SC_MOD_DELETETEXT)))
             return;
+        if (m_chyba)
+            smazChybu();
         if (m_editor->length() == 0) {
             // Emptied: a fresh start without marks.
             for (int z : {znacka::Zmeneno, znacka::Ulozeno, znacka::Psani})
@@ -285,7 +300,14 @@ private:
     }
 
     QsciScintilla* m_editor;
+    bool m_chyba = false;
 };
+
+Hlidac* hlidac(QsciScintilla* editor)
+{
+    return static_cast<Hlidac*>(
+        editor->findChild<QObject*>(QStringLiteral("hlidacEditoru"), Qt::FindDirectChildrenOnly));
+}
 
 } // namespace
 
@@ -342,6 +364,18 @@ void Nastavit_Editor(QsciScintilla* editor, QsciLexer* zvyrazneni)
     editor->SendScintilla(SB::SCI_FOLDDISPLAYTEXTSETSTYLE, SB::SC_FOLDDISPLAYTEXT_BOXED);
     editor->SendScintilla(SB::SCI_STYLESETFORE, SB::STYLE_FOLDDISPLAYTEXT, kSeda);
 
+    // The marks of a failed run's error.
+    editor->SendScintilla(SB::SCI_INDICSETSTYLE, static_cast<unsigned long>(indikator::ChybnyPrikaz),
+                          long(SB::INDIC_STRAIGHTBOX));
+    editor->SendScintilla(SB::SCI_INDICSETFORE, static_cast<unsigned long>(indikator::ChybnyPrikaz),
+                          kCervena);
+    editor->SendScintilla(SB::SCI_INDICSETALPHA, static_cast<unsigned long>(indikator::ChybnyPrikaz), 30L);
+    editor->SendScintilla(SB::SCI_INDICSETOUTLINEALPHA, static_cast<unsigned long>(indikator::ChybnyPrikaz), 90L);
+    editor->SendScintilla(SB::SCI_INDICSETUNDER, static_cast<unsigned long>(indikator::ChybnyPrikaz), 1L);
+    editor->SendScintilla(SB::SCI_INDICSETSTYLE, static_cast<unsigned long>(indikator::ChybnyToken),
+                          long(SB::INDIC_SQUIGGLE));
+    editor->SendScintilla(SB::SCI_INDICSETFORE, static_cast<unsigned long>(indikator::ChybnyToken), kCervena);
+
     // No right gutter.
     editor->SendScintilla(SB::SCI_SETMARGINRIGHT, 0UL, 0L);
 
@@ -384,6 +418,27 @@ void Oznacit_Ulozene(QsciScintilla* editor)
 
 void Zapomenout_Psani(QsciScintilla* editor)
 {
-    if (QObject* h = editor->findChild<QObject*>(QStringLiteral("hlidacEditoru"), Qt::FindDirectChildrenOnly))
-        static_cast<Hlidac*>(h)->zapomen();
+    if (Hlidac* h = hlidac(editor))
+        h->zapomen();
+}
+
+void Oznacit_Chybu(QsciScintilla* editor, long od, long po, long token, long konecTokenu)
+{
+    Hlidac* h = hlidac(editor);
+    if (h)
+        h->smazChybu();
+    const auto u = [](long pozice) { return static_cast<unsigned long>(pozice); };
+    if (token < 0) {
+        // Selected, the statement's start in view.
+        editor->SendScintilla(SB::SCI_SETSEL, u(od), po);
+        editor->SendScintilla(SB::SCI_SCROLLRANGE, u(po), od);
+        return;
+    }
+    editor->SendScintilla(SB::SCI_SETINDICATORCURRENT, u(indikator::ChybnyPrikaz));
+    editor->SendScintilla(SB::SCI_INDICATORFILLRANGE, u(od), po - od);
+    editor->SendScintilla(SB::SCI_SETINDICATORCURRENT, u(indikator::ChybnyToken));
+    editor->SendScintilla(SB::SCI_INDICATORFILLRANGE, u(token), konecTokenu - token);
+    editor->SendScintilla(SB::SCI_GOTOPOS, u(token));
+    if (h)
+        h->oznacenaChyba();
 }

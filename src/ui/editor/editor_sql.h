@@ -50,6 +50,12 @@ inline constexpr int Ulozeno = 21; // changed line whose text has been saved
 inline constexpr int Psani = 22;   // line with blanks typed by the user; not shown
 } // namespace znacka
 
+// Indicators of the text: where a failed run's error lies.
+namespace indikator {
+inline constexpr int ChybnyPrikaz = 8; // the failing statement: a light box
+inline constexpr int ChybnyToken = 9;  // the token SQLite stopped at: a red wave
+} // namespace indikator
+
 // Margin numbers of the left gutter, from left to right.
 namespace okraj {
 inline constexpr int Zalozky = 0, Cisla = 1, Zmeny = 2, OddelovacSvetly = 3, OddelovacCara = 4,
@@ -68,3 +74,11 @@ void Oznacit_Ulozene(QsciScintilla* editor);
 // Forgets the blanks the user typed on the caret's line, so that text the
 // program puts there keeps its blanks.
 void Zapomenout_Psani(QsciScintilla* editor);
+
+// Shows where a failed run's error lies (positions are the editor's bytes):
+// without a token the failing statement [od, po) is selected; with a token
+// [token, konecTokenu) the caret stands at its start, the token is marked
+// with a red wave and the statement with a light box, and the selection is
+// gone, so that typing corrects the token in place. The marks go at the next
+// change of the text.
+void Oznacit_Chybu(QsciScintilla* editor, long od, long po, long token = -1, long konecTokenu = -1);

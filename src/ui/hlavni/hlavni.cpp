@@ -221,6 +221,7 @@ void THlavni::Nastavit_Akce()
 
 bool THlavni::FormClose()
 {
+    Ulozit_StavOkna();
     return odpojit(true);
 }
 

@@ -4,6 +4,7 @@
 #include "data/sada_vysledku.h"
 #include "sqlite/spojeni.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
 #include <array>
@@ -14,6 +15,7 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class QTabWidget;
+class QTimer;
 class QTableView;
 class QToolButton;
 class QWidget;
@@ -91,10 +93,18 @@ private:
     void pridejDoLogu(const QString& radek);
     // The editor of the active SQL tab, or nullptr.
     QsciScintilla* aktivniEditor() const;
-    // The selected text of the active editor, or its whole text.
-    QString textKeSpusteni() const;
+    // The selected text of the active editor, or its whole text; zacatek,
+    // when given, is told where in the editor it begins.
+    QString textKeSpusteni(long* zacatek = nullptr) const;
     // Keeps the window painting while SQL runs; false stops the run.
     bool prubehBehu(OknoPrubehu& okno, const StavPrubehu& stav);
+
+    // ---- Where a failed run's error lies (hlavni_misto_chyby.cpp) ----------
+    // Shows in the editor the place of the error of a run of napsano, which
+    // began at byte zacatek of the editor and ran as cisty (its comments
+    // removed; puvod tells where cisty's characters come from).
+    void Ukazat_MistoChyby(QsciScintilla* editor, long zacatek, const QString& napsano, const QString& cisty,
+                           const QList<qsizetype>& puvod, const MistoChyby& misto);
 
     // ---- Result grid (hlavni_mrizka.cpp) ------------------------------------
     void Akce_NaZacatekExecute();
@@ -214,8 +224,53 @@ private:
     // ---- Copy from the result grid (hlavni_schranka.cpp) -------------------
     // Ctrl+C and the grid's pop-up menu; called once by the constructor.
     void vytvorSchranku();
-    // Puts the whole value text of the grid's current cell on the clipboard.
+    // Puts the whole value text of the grid's current cell on the clipboard;
+    // several selected cells as tab-separated lines (kopie_rozsahu).
     void Akce_KopirovatExecute();
+
+public:
+    // ---- Table lists that follow the schema (hlavni_schema.cpp) -----------
+    // Around any run of SQL that may change the schema: before it, notes the
+    // schema's version unless it is known; after it, when the version is
+    // another, refreshes the table lists (Obnovit_SeznamyTabulek). A run
+    // that changes no schema costs one read of the version.
+    void Zapamatovat_VerziSchematu();
+    void Obnovit_PoZmeneSchematu();
+    // Writes the table lists anew as connecting writes them: the items of
+    // CB_Tabulky (the chosen table stays chosen while it exists; the import
+    // window takes them when it opens next) and the listing on "Tabulky".
+    // Any command that may have made or dropped a table (a script file, an
+    // import into a new table) calls it when it is done.
+    void Obnovit_SeznamyTabulek();
+
+    // ---- What the window remembers between runs ----------------------------
+    // Where it keeps it: the folder of the SQL texts per database and the
+    // settings file of the window's state (both empty: nothing is kept, as
+    // in windows that tests make). Removes the texts of databases gone for
+    // more than a year. (hlavni_texty_sql.cpp)
+    void nastavPamet(const QString& adresarTextu, const QString& souborStavu);
+    // Keeps the texts of the four SQL tabs of the open database when they
+    // changed since they were last kept; also two seconds after typing
+    // stops (ten at most while it goes on). vzdyHlasit: a failure is
+    // reported even when the last one was.
+    void Ulozit_TextySQL(bool vzdyHlasit = true);
+    // The size and position of the last run (kept on the screen's available
+    // area), its splitter and current tabs; a first start keeps the designed
+    // ones. Before the window shows. (hlavni_stav_okna.cpp)
+    void Obnovit_StavOkna();
+    void Ulozit_StavOkna();
+
+private:
+    // Brings back the texts kept for the database file just connected.
+    void Obnovit_TextySQL(const QString& soubor);
+    QString m_adresarTextu;
+    QString m_souborStavu;
+    QString m_klicTextu;                  // the open database's key, or empty
+    std::array<QString, 4> m_ulozeneTexty; // as last kept or brought back
+    QTimer* m_casovacTextu = nullptr;
+    QElapsedTimer m_odPrvniZmeny; // since the first change not kept yet
+    bool m_chybaUlozeniHlasena = false;
+    qint64 m_verzeSchematu = -1; // at the last listing; -1 unknown
 
 public:
     QAction* Akce_Kopirovat = nullptr; // "Kopírovat", Ctrl+C in the grid

@@ -20,6 +20,8 @@
 
 bool THlavni::odpojit(bool priUkonceni)
 {
+    // The SQL texts are kept for the database they were written for.
+    Ulozit_TextySQL();
     if (SQLite3Connection1.pripojeno()) {
         try {
             SQLite3Connection1.potvrd();
@@ -48,6 +50,8 @@ bool THlavni::odpojit(bool priUkonceni)
             }
         }
     }
+    m_klicTextu.clear();
+    m_verzeSchematu = -1;
     SQLQuery1.zavri();
     SQLite3Connection1.zavri();
     return true;
@@ -97,6 +101,7 @@ void THlavni::Pripojit_Databazi(const QString& soubor)
     CB_Tabulky->addItems(tabulky);
     if (CB_Tabulky->count() > 0)
         CB_Tabulky->setCurrentIndex(0);
+    Obnovit_TextySQL(soubor);
     Nastavit_Akce();
     PageControlSQL->setCurrentIndex(0);
     PageControlTAB->setCurrentIndex(0);

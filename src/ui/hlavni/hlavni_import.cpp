@@ -5,6 +5,7 @@
 #include "mrizka/model_vysledku.h"
 #include "mrizka/pocitadlo.h"
 
+#include "data/schema.h"
 #include "dialogy/dialogy.h"
 
 #include <QAction>
@@ -39,5 +40,8 @@ void THlavni::Akce_ImportExecute()
     okno.CB_Tabulky->clear();
     okno.CB_Tabulky->addItems(tabulky);
     okno.CB_Tabulky->setCurrentIndex(-1);
+    // A table created by the import: the table lists and the "Tabulky"
+    // listing follow it.
+    connect(&okno, &Timport::tabulkaVytvorena, this, [this](const QString&) { Obnovit_SeznamyTabulek(); });
     okno.exec();
 }

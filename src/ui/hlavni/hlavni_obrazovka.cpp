@@ -46,6 +46,10 @@ void THlavni::vlozitDoObrazovky()
     const QSize nejvic = dostupna.size().shrunkBy(okraje) - QSize(0, menuBar()->sizeHint().height());
     centralWidget()->setMinimumSize(qMax(1, qMin(kSirkaKlienta, nejvic.width())),
                                     qMax(1, qMin(kVyskaKlienta, nejvic.height())));
+    // A maximised window already fills the area; its size is the window
+    // system's.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
     const QRect ram = Vlozit_DoOblasti(QRect(pos(), size().grownBy(okraje)), dostupna);
     resize(ram.size().shrunkBy(okraje));
     move(ram.topLeft());

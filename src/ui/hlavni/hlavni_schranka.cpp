@@ -1,16 +1,57 @@
 // Copying from the result grid: Ctrl+C and the grid's pop-up menu item
 // "Kopírovat" put the whole value text of the current cell on the clipboard,
-// as the dumps show it (a grid cell shows only the start of a long value).
+// as the dumps show it (a grid cell shows only the start of a long value);
+// several selected cells go as tab-separated lines that spreadsheets paste as
+// cells (core: export/kopie_rozsahu), with a progress window for a big range.
 // The grid stays read-only.
 #include "hlavni/hlavni.h"
 
+#include "dialogy/okno_prubehu.h"
+
 #include "data/hodnota.h"
+#include "export/kopie_rozsahu.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QTableView>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The rows or the columns that a selection touches, ascending, each once.
+template <typename T>
+std::vector<T> cislaVyberu(const QItemSelection& vyber, bool radky)
+{
+    std::vector<std::pair<T, T>> useky;
+    for (const QItemSelectionRange& r : vyber)
+        useky.emplace_back(radky ? r.top() : r.left(), radky ? r.bottom() : r.right());
+    std::sort(useky.begin(), useky.end());
+    std::vector<T> cisla;
+    T dalsi = 0; // the first number not yet taken (rows and columns count from 0)
+    for (const auto& [od, po] : useky) {
+        for (T i = std::max(od, dalsi); i <= po; ++i)
+            cisla.push_back(i);
+        dalsi = std::max(dalsi, T(po + 1));
+    }
+    return cisla;
+}
+
+// The cells of a selection, counting cells that overlapping ranges share
+// once for each range: only whether there are several matters.
+qint64 pocetBunek(const QItemSelection& vyber)
+{
+    qint64 pocet = 0;
+    for (const QItemSelectionRange& r : vyber)
+        pocet += qint64(r.width()) * r.height();
+    return pocet;
+}
+
+} // namespace
 
 void THlavni::vytvorSchranku()
 {
@@ -27,7 +68,8 @@ void THlavni::vytvorSchranku()
     PMenu_Data->addAction(Akce_Kopirovat);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& misto) {
-        Akce_Kopirovat->setEnabled(SQLQuery1.otevrena() && DBGrid1->currentIndex().isValid());
+        Akce_Kopirovat->setEnabled(SQLQuery1.otevrena()
+                                   && (DBGrid1->currentIndex().isValid() || DBGrid1->selectionModel()->hasSelection()));
         PMenu_Data->popup(DBGrid1->viewport()->mapToGlobal(misto));
     });
     connect(PMenu_Data, &QMenu::aboutToHide, this, [this] { Akce_Kopirovat->setEnabled(true); });
@@ -35,9 +77,29 @@ void THlavni::vytvorSchranku()
 
 void THlavni::Akce_KopirovatExecute()
 {
-    const QModelIndex bunka = DBGrid1->currentIndex();
-    if (!SQLQuery1.otevrena() || !bunka.isValid() || bunka.row() >= SQLQuery1.pocetZaznamu()
-        || bunka.column() >= SQLQuery1.pocetPoli())
+    if (!SQLQuery1.otevrena())
+        return;
+    const QItemSelection vyber = DBGrid1->selectionModel()->selection();
+    if (pocetBunek(vyber) > 1) {
+        const std::vector<qint64> radky = cislaVyberu<qint64>(vyber, true);
+        const std::vector<int> sloupce = cislaVyberu<int>(vyber, false);
+        std::optional<QByteArray> text;
+        {
+            OknoPrubehu okno(this, QStringLiteral("Kopírovat"), QStringLiteral("Prubeh_Kopirovani"),
+                             QStringLiteral("Zkopírováno %1 z %2 řádků"), QStringLiteral("Zkopírováno %1 řádků"));
+            const QAbstractItemModel* model = DBGrid1->model();
+            text = textRozsahu(
+                SQLQuery1, radky, sloupce,
+                [&](qint64 radek, int sloupec) { return vyber.contains(model->index(int(radek), sloupec)); },
+                QLocale(), okno.prubeh());
+        }
+        if (text)
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(*text));
+        return;
+    }
+    // One cell: the selected one, else the current one; its value alone.
+    const QModelIndex bunka = vyber.isEmpty() ? DBGrid1->currentIndex() : QModelIndex(vyber.first().topLeft());
+    if (!bunka.isValid() || bunka.row() >= SQLQuery1.pocetZaznamu() || bunka.column() >= SQLQuery1.pocetPoli())
         return;
     QGuiApplication::clipboard()->setText(textHodnoty(SQLQuery1, bunka.row(), bunka.column(), QLocale()));
 }

@@ -21,6 +21,8 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include <optional>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -58,7 +60,7 @@ bool THlavni::prubehBehu(OknoPrubehu& okno, const StavPrubehu& stav)
     return okno.hlas(stav);
 }
 
-QString THlavni::textKeSpusteni() const
+QString THlavni::textKeSpusteni(long* zacatek) const
 {
     QsciScintilla* editor = aktivniEditor();
     if (!editor)
@@ -71,6 +73,8 @@ QString THlavni::textKeSpusteni() const
         od = 0;
         po = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     }
+    if (zacatek)
+        *zacatek = od;
     // The bytes as they are: a NUL among them must not end the text unseen.
     // (The editor hands the range over with a terminating NUL of its own.)
     QByteArray bajty = editor->bytes(int(od), int(po));
@@ -84,7 +88,9 @@ void THlavni::Akce_SpustitSQLExecute()
     hodiny.start();
     QString chyba;
     KonecBehu konec;
-    QString text = textKeSpusteni();
+    QsciScintilla* editor = aktivniEditor();
+    long zacatek = 0;
+    QString text = textKeSpusteni(&zacatek);
     if (orizni(text).isEmpty()) {
         Zprava(QStringLiteral("Není zadán SQL dotaz."));
         return;
@@ -93,7 +99,12 @@ void THlavni::Akce_SpustitSQLExecute()
         Zprava(QStringLiteral("Text dotazu obsahuje znak NUL."));
         return;
     }
-    Odstranit_Komentare(text);
+    // The error's place is found again in the text as written.
+    const QString napsano = text;
+    QList<qsizetype> puvod;
+    Odstranit_Komentare(text, puvod);
+    std::optional<MistoChyby> misto;
+    Zapamatovat_VerziSchematu();
     {
         // The counter and the commands wait for the end of the run,
         // however it ends.
@@ -108,6 +119,7 @@ void THlavni::Akce_SpustitSQLExecute()
             spustSQL(SQLite3Connection1, text, SQLQuery1, prubeh, &konec);
         } catch (const Chyba& e) {
             chyba = QStringLiteral("Chyba: ") + e.zprava();
+            misto = e.misto();
         } catch (const std::bad_alloc&) {
             chyba = QStringLiteral("Chyba: Nedostatek paměti pro výsledek dotazu.");
         } catch (...) {
@@ -120,10 +132,13 @@ void THlavni::Akce_SpustitSQLExecute()
     if (!chyba.isEmpty()) {
         const QString vracena = konec.transakceVracena ? kCrLf + kTransakceVracena : QString();
         // The user's own "Storno" is no error.
-        if (konec.preruseno)
+        if (konec.preruseno) {
             Zprava_Info(kPreruseno + vracena);
-        else
+        } else {
+            if (misto && editor)
+                Ukazat_MistoChyby(editor, zacatek, napsano, text, puvod, *misto);
             Zprava_Varovani(QStringLiteral("Chyba"), chyba + vracena);
+        }
     }
     pridejDoLogu(QString());
     if (konec.transakceVracena)
@@ -141,4 +156,5 @@ void THlavni::Akce_SpustitSQLExecute()
     if (SQLQuery1.pocetZaznamu() > 0)
         SQLQuery1.posledni();
     Nastavit_Akce();
+    Obnovit_PoZmeneSchematu();
 }

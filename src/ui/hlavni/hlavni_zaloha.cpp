@@ -100,6 +100,7 @@ void THlavni::Akce_SpustitSkriptExecute()
     ukazPocitadlo(La_Pocitadlo, 0, 0);
     Nastavit_Akce();
 
+    Zapamatovat_VerziSchematu();
     StavSkriptu stav;
     QString chyba;
     bool hotovo = false;
@@ -116,6 +117,8 @@ void THlavni::Akce_SpustitSkriptExecute()
             chyba = textVyjimky(std::current_exception());
         }
     }
+    // Tables the script made or dropped are in the lists before its message.
+    Obnovit_PoZmeneSchematu();
     if (!chyba.isEmpty())
         Zprava_Varovani(QStringLiteral("Chyba"), chyba);
     else if (!hotovo && !m_zavritPoPraci) // the user stopped it to quit

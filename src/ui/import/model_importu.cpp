@@ -43,11 +43,18 @@ QVariant ModelImportu::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
         return {};
-    if (role == Qt::BackgroundRole && index.column() == 0)
-        return QColor(230, 230, 230);
+    const Bunka b = m_tabulka.bunka(index.row(), index.column());
+    if (role == Qt::BackgroundRole || role == Qt::AccessibleDescriptionRole) {
+        // The key column is plain grey: its values come from the database,
+        // it is empty in every row until then.
+        if (role == Qt::BackgroundRole && index.column() == 0)
+            return QColor(230, 230, 230);
+        if (b.typ == SQLITE_NULL)
+            return vzhledNull(role);
+        return {};
+    }
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)
         return {};
-    const Bunka b = m_tabulka.bunka(index.row(), index.column());
     const TypPole typ = m_tabulka.pole(index.column()).typ;
     // A cell being edited has the whole value.
     if (role == Qt::EditRole)
@@ -74,14 +81,26 @@ bool ModelImportu::setData(const QModelIndex& index, const QVariant& hodnota, in
     return true;
 }
 
+void ModelImportu::ukazTypy(bool ano)
+{
+    if (ano == m_typy)
+        return;
+    m_typy = ano;
+    if (columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
 QVariant ModelImportu::headerData(int sekce, Qt::Orientation smer, int role) const
 {
     if (role != Qt::DisplayRole)
         return {};
     if (smer == Qt::Horizontal) {
-        if (sekce >= 0 && sekce < columnCount())
-            return m_tabulka.pole(sekce).jmeno;
-        return {};
+        if (sekce < 0 || sekce >= columnCount())
+            return {};
+        const auto& pole = m_tabulka.pole(sekce);
+        if (m_typy)
+            return pole.jmeno + QLatin1Char('\n') + pole.deklarovanyTyp;
+        return pole.jmeno;
     }
     return sekce + 1;
 }

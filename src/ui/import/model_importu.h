@@ -10,7 +10,7 @@ class TabulkaImportu;
 
 // The import window's grid over the in-memory table: one column per field,
 // only the cells on screen turned into text (textBunkyMrizky, as the result
-// grid), the first column grey. A value
+// grid), the first column grey, a NULL shaded (vzhledNull). A value
 // typed into a cell is converted by the column's type under the regional
 // settings; a value the column cannot take is refused with a message and the
 // old value stays. The auto-increment column cannot be edited (its keys come
@@ -25,6 +25,9 @@ public:
     // Around any change of the table's fields or records.
     void zacniZmenu() { beginResetModel(); }
     void dokonciZmenu();
+    // The header names each column's declared type under its name (the
+    // types detected for a new table, shown before it is created).
+    void ukazTypy(bool ano);
 
     int rowCount(const QModelIndex& rodic = {}) const override;
     int columnCount(const QModelIndex& rodic = {}) const override;
@@ -37,4 +40,5 @@ private:
     TabulkaImportu& m_tabulka;
     QLocale m_mistni;
     std::unique_ptr<MistniFormaty> m_formaty;
+    bool m_typy = false;
 };

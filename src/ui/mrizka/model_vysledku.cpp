@@ -64,6 +64,9 @@ QVariant ModelVysledku::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return textBunkyMrizky(m_sada.pole(index.column()).typ, m_sada.bunka(index.row(), index.column()), m_mistni);
+    if ((role == Qt::BackgroundRole || role == Qt::AccessibleDescriptionRole)
+        && m_sada.jeNull(index.row(), index.column()))
+        return vzhledNull(role);
     return {};
 }
 

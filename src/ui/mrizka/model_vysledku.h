@@ -6,8 +6,8 @@
 class SadaVysledku;
 
 // The grid's view of a result set: one column per field, titled with the
-// field name; only the cells on screen are turned into text (textBunkyMrizky).
-// Read-only. It
+// field name; only the cells on screen are turned into text (textBunkyMrizky);
+// a NULL is shaded and named for screen readers (vzhledNull). Read-only. It
 // follows the set's own notices: a change of fields or a closing resets it,
 // rows stored during a long fetch are added as they are announced, so the
 // grid shows the first rows while the rest is still coming.

@@ -8,7 +8,9 @@ QTableView* vytvorMrizku(QWidget* rodic, QAbstractItemModel* model)
     auto* mrizka = new QTableView(rodic);
     mrizka->setObjectName(QStringLiteral("DBGrid1"));
     mrizka->setModel(model);
-    mrizka->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A range of cells for copying (Shift, Ctrl, dragging); the current
+    // cell stays the current record.
+    mrizka->setSelectionMode(QAbstractItemView::ExtendedSelection);
     mrizka->setWordWrap(false);
     mrizka->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     mrizka->verticalHeader()->setDefaultSectionSize(mrizka->fontMetrics().height() + 6);

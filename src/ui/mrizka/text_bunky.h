@@ -5,6 +5,8 @@
 
 #include <QLocale>
 #include <QString>
+#include <QColor>
+#include <QVariant>
 
 // A grid cell shows the start of a long value; the dumps, the clipboard and
 // a cell being edited have all of it.
@@ -17,3 +19,12 @@ inline constexpr qsizetype kNejvicVBunce = 1000;
 // value text: only its start is converted, so a cell of megabytes costs no
 // more than a short one.
 QString textBunkyMrizky(TypPole typ, const Bunka& bunka, const QLocale& mistni);
+
+// How a grid cell shows NULL apart from an empty text, whose text is empty
+// too: for Qt::BackgroundRole a shading of fine grey diagonal lines over the
+// cell's own background podklad (none: the grid's), for
+// Qt::AccessibleDescriptionRole "NULL" for screen readers; nothing for any
+// other role.
+QVariant vzhledNull(int role, const QColor& podklad = QColor());
+// The grey of the lines.
+inline constexpr QRgb kBarvaCarNull = 0xFF969696;

@@ -387,41 +387,44 @@ private slots:
                  QStringList{QStringLiteral("null|text:exact|text:2|text:3")});
     }
 
-    // A value that the column cannot take ends the reading; the records
-    // before it stay, the message names the record, the column and the value.
+    // A value text that is no value of the column's type is kept as the text
+    // it is, as SQLite keeps it (blanks around it included).
     void spatnaHodnota()
     {
         QString chyba;
         const QStringList zaznamy = nacti(QStringLiteral("t"),
-                                          "<d><z><pocet>1</pocet></z><z><jmeno>b</jmeno><pocet>dva</pocet></z>"
+                                          "<d><z><pocet>1</pocet></z><z><jmeno>b</jmeno><pocet> dva </pocet></z>"
                                           "<z><pocet>3</pocet></z></d>",
                                           &chyba);
-        QCOMPARE(zaznamy, QStringList{QStringLiteral("null|null|int:1|null")});
-        QCOMPARE(chyba, QStringLiteral("Záznam 2 nelze načíst: hodnota „dva“ sloupce „pocet“ není číslo."));
+        QCOMPARE(zaznamy, (QStringList{QStringLiteral("null|null|int:1|null"), QStringLiteral("null|text:b|text: dva |null"),
+                                       QStringLiteral("null|null|int:3|null")}));
+        QCOMPARE(chyba, QString());
     }
 
+    // An error ends the reading and leaves no records: a part of the file
+    // never passes for the whole.
     void chybiPovinnaHodnota()
     {
         QString chyba;
         QCOMPARE(nacti(QStringLiteral("povinne"), "<d><z><jmeno>a</jmeno></z><z><pocet>1</pocet></z></d>", &chyba),
-                 QStringList{QStringLiteral("text:a|null")});
+                 QStringList());
         QCOMPARE(chyba, QStringLiteral("Záznam 2 nelze načíst: sloupec „jmeno“ musí mít hodnotu (NOT NULL)."));
     }
 
-    // An error in a record whose cells cross a block of the store leaves the
-    // records before it whole.
+    // An error in a record whose cells cross a block of the store leaves no
+    // records, and the table takes the next load.
     void chybaNaHraniciBloku()
     {
         QByteArray xml("<d>");
         for (int i = 1; i <= 21846; ++i)
-            xml += "<z><pocet>" + QByteArray::number(i) + "</pocet></z>";
-        xml += "<z><jmeno>x</jmeno><pocet>x</pocet></z></d>";
+            xml += "<z><jmeno>" + QByteArray::number(i) + "</jmeno></z>";
+        xml += "<z><pocet>1</pocet></z></d>";
         QString chyba;
         TabulkaImportu t;
-        const QStringList zaznamy = nacti(QStringLiteral("t"), xml, &chyba, &t);
-        QVERIFY(chyba.startsWith(QStringLiteral("Záznam 21847 ")));
-        QCOMPARE(zaznamy.size(), 21846);
-        QCOMPARE(zaznamy.last(), QStringLiteral("null|null|int:21846|null"));
+        const QStringList zaznamy = nacti(QStringLiteral("povinne"), xml, &chyba, &t);
+        QVERIFY2(chyba.startsWith(QStringLiteral("Záznam 21847 ")), qPrintable(chyba));
+        QCOMPARE(zaznamy.size(), 0);
+        QCOMPARE(t.pocetZaznamu(), qint64(0));
         // The table goes on from there: a later load fills it anew.
         QCOMPARE(nacti(QStringLiteral("t"), "<d><z><pocet>5</pocet></z></d>", nullptr, &t),
                  QStringList{QStringLiteral("null|null|int:5|null")});
@@ -648,26 +651,31 @@ private slots:
             }
         }
         {
+            // A text where a number goes is kept as the text, in either half.
+            const auto vloz = [](QByteArray& ocekavane, int zaznam, const QByteArray& text) {
+                ocekavane.insert(prvnich(ocekavane, zaznam - 1).size() + 1, text + ',');
+            };
             const VelkySoubor v = vytvorVelkySoubor({{triCtvrte, "<zaznam><pocet>x</pocet></zaznam>\n"}});
-            const QByteArray ocekavane = prvnich(v.ocekavane, triCtvrte - 1);
-            QTest::newRow("bad value after the middle")
-                << "t" << v.xml << ocekavane
-                << QStringLiteral("Záznam %1 nelze načíst: hodnota „x“ sloupce „pocet“ není číslo.").arg(triCtvrte);
+            QByteArray ocekavane = v.ocekavane;
+            vloz(ocekavane, triCtvrte, "-/x");
+            QTest::newRow("text for a number after the middle") << "t" << v.xml << ocekavane << QString();
+            const VelkySoubor w = vytvorVelkySoubor({{ctvrt, "<zaznam><pocet>y</pocet></zaznam>\n"},
+                                                     {triCtvrte, "<zaznam><pocet>x</pocet></zaznam>\n"}});
+            ocekavane = w.ocekavane;
+            vloz(ocekavane, ctvrt, "-/y"); // (then the records before the second are all there)
+            vloz(ocekavane, triCtvrte, "-/x");
+            QTest::newRow("texts for numbers in both halves") << "t" << w.xml << ocekavane << QString();
         }
         {
-            const VelkySoubor v = vytvorVelkySoubor({{ctvrt, "<zaznam><pocet>y</pocet></zaznam>\n"},
-                                               {triCtvrte, "<zaznam><pocet>x</pocet></zaznam>\n"}});
-            const QByteArray ocekavane = prvnich(v.ocekavane, ctvrt - 1);
-            QTest::newRow("bad values in both halves")
-                << "t" << v.xml << ocekavane
-                << QStringLiteral("Záznam %1 nelze načíst: hodnota „y“ sloupce „pocet“ není číslo.").arg(ctvrt);
-        }
-        {
+            // An error after the middle: nothing of either half stays.
             const VelkySoubor v = vytvorVelkySoubor({{triCtvrte, "<zaznam><pocet>1</pocet></zaznam>\n"}});
-            const QByteArray ocekavane = prvnich(v.ocekavane, triCtvrte - 1);
             QTest::newRow("value missing after the middle")
-                << "povinne" << v.xml << ocekavane
+                << "povinne" << v.xml << QByteArray()
                 << QStringLiteral("Záznam %1 nelze načíst: sloupec „jmeno“ musí mít hodnotu (NOT NULL).").arg(triCtvrte);
+            const VelkySoubor w = vytvorVelkySoubor({{ctvrt, "<zaznam><pocet>1</pocet></zaznam>\n"}});
+            QTest::newRow("value missing before the middle")
+                << "povinne" << w.xml << QByteArray()
+                << QStringLiteral("Záznam %1 nelze načíst: sloupec „jmeno“ musí mít hodnotu (NOT NULL).").arg(ctvrt);
         }
         {
             const QByteArray spatny = "<zaznam><jmeno>z</pocet></zaznam>\n";
@@ -732,7 +740,9 @@ private slots:
             const Bunka j = t.bunka(r, jmeno), p = t.bunka(r, pocet);
             nacteno += j.typ == SQLITE_NULL ? QByteArray("-") : j.bajty().toByteArray();
             nacteno += '/';
-            nacteno += p.typ == SQLITE_NULL ? QByteArray("-") : QByteArray::number(p.cislo);
+            nacteno += p.typ == SQLITE_NULL      ? QByteArray("-")
+                       : p.typ == SQLITE_TEXT ? p.bajty().toByteArray()
+                                              : QByteArray::number(p.cislo);
         }
         QCOMPARE(nacteno.size(), ocekavane.size());
         QVERIFY(nacteno == ocekavane);

@@ -1,3 +1,5 @@
+// Round trips of the XML import of texts that are no values of their
+// columns' types (SQLite keeps them as texts; a STRICT table refuses them).
 // Round trips of the CSV and JSON import under Czech and English settings:
 // a table with every column type the program knows exported by the program
 // (CSV with its header, JSON) and by the sqlite3 shell (-csv -header, -json),
@@ -9,6 +11,8 @@
 #include "data/hodnota.h"
 #include "export/export_csv.h"
 #include "export/export_json.h"
+#include "export/export_xml.h"
+#include "import/cteni_xml.h"
 #include "import/import_souboru.h"
 #include "import/zapis_importu.h"
 #include "soubory.h"
@@ -206,6 +210,91 @@ private slots:
     void tamAZpetShell_data() { tamAZpet_data(); }
 
     // ----------------------------------------------------------- the reader
+
+    // A table per declared type holding values of the type and texts that
+    // are none, exported to XML by the program and imported into an empty
+    // copy: the rows and each value's storage class come back, as SQLite
+    // stored them. A STRICT copy refuses the texts, lists the records and
+    // keeps nothing. (Texts that read as values of the type, such as "True"
+    // in a BOOLEAN column or "abcd" in a BLOB one, would come back as those
+    // values; the texts here are none.)
+    void xmlTextyMimoTyp_data()
+    {
+        QTest::addColumn<QLocale>("mistni");
+        QTest::addColumn<QString>("typ");
+        QTest::addColumn<QString>("hodnoty");
+        QTest::addColumn<QString>("strictTyp"); // empty: STRICT has no such type
+        const QList<QStringList> typy = {
+            {"INTEGER", "42, -9223372036854775808, 0, 'TSG1003', 'EARTH', '  x  ', 'N/A', NULL", "INTEGER"},
+            {"REAL", "1.5, -0.25, 1e300, 3, 'abc', 'N/A', NULL", "REAL"},
+            {"NUMERIC", "12, 2.5, -7, 'x12', 'EARTH', NULL", ""},
+            {"DATE", "'2024-03-05', '1999-12-31', 'zítra', 'N/A', NULL", ""},
+            {"DATETIME", "'2024-03-05 14:05:09', 'brzy', NULL", ""},
+            {"TIME", "'14:05:09', '00:00:00', 'poledne', NULL", ""},
+            {"BOOLEAN", "1, 0, 'ano', 'snad', NULL", ""},
+            {"BLOB", "x'00ff', x'deadbeef', 'xyz', 'EARTH', NULL", "BLOB"},
+        };
+        for (const auto& [nazev, mistni] : {std::pair{"Czech", cesky}, std::pair{"English", anglicky}}) {
+            for (const QStringList& t : typy)
+                QTest::addRow("%s %s", nazev, qPrintable(t[0])) << mistni << t[0] << t[1] << t[2];
+        }
+    }
+    void xmlTextyMimoTyp()
+    {
+        QFETCH(QLocale, mistni);
+        QFETCH(QString, typ);
+        QFETCH(QString, hodnoty);
+        QFETCH(QString, strictTyp);
+        QLocale::setDefault(mistni);
+        db.proved(QStringLiteral("DROP TABLE IF EXISTS x_zdroj; DROP TABLE IF EXISTS x_cil; DROP TABLE IF EXISTS x_strict;"
+                                 "CREATE TABLE x_zdroj (k INTEGER PRIMARY KEY, v %1);"
+                                 "CREATE TABLE x_cil (k INTEGER PRIMARY KEY, v %1);")
+                      .arg(typ));
+        const QStringList seznam = hodnoty.split(QStringLiteral(", "));
+        for (const QString& h : seznam)
+            db.proved(QStringLiteral("INSERT INTO x_zdroj (v) VALUES (%1)").arg(h));
+        // Texts are there, or the test shows nothing.
+        QVERIFY(hodnota(QStringLiteral("SELECT count(*) FROM x_zdroj WHERE typeof(v) = 'text' AND v GLOB '*[a-z]*'"))
+                != QLatin1String("0"));
+
+        SadaVysledku sada;
+        spustSQL(db, QStringLiteral("SELECT * FROM x_zdroj ORDER BY k"), sada);
+        const QString xml = cesta(QStringLiteral("typy.xml"));
+        QVERIFY(Export_XML(sada, xml));
+        TabulkaImportu t;
+        t.priprav(Struktura_Tabulky(db, QStringLiteral("x_cil")));
+        QVERIFY(Nacist_XML(xml, t, MistniFormaty()));
+        QCOMPARE(t.pocetZaznamu(), qint64(seznam.size()));
+        QVERIFY(importujZaznamy(db, QStringLiteral("x_cil"), t));
+        // The key is assigned anew, 1 to N as in the source.
+        const QString z = QStringLiteral("SELECT k, v, typeof(v) FROM x_zdroj");
+        const QString c = QStringLiteral("SELECT k, v, typeof(v) FROM x_cil");
+        QCOMPARE(hodnota(QStringLiteral("SELECT count(*) FROM (%1 EXCEPT %2)").arg(z, c)), QStringLiteral("0"));
+        QCOMPARE(hodnota(QStringLiteral("SELECT count(*) FROM (%1 EXCEPT %2)").arg(c, z)), QStringLiteral("0"));
+        QCOMPARE(hodnota(QStringLiteral("SELECT count(*) FROM x_cil")), QString::number(seznam.size()));
+
+        if (strictTyp.isEmpty())
+            return;
+        db.proved(QStringLiteral("CREATE TABLE x_strict (k INTEGER PRIMARY KEY, v %1) STRICT").arg(strictTyp));
+        TabulkaImportu s;
+        s.priprav(Struktura_Tabulky(db, QStringLiteral("x_strict")));
+        QVERIFY(Nacist_XML(xml, s, MistniFormaty()));
+        QString chyba;
+        try {
+            importujZaznamy(db, QStringLiteral("x_strict"), s);
+        } catch (const Chyba& e) {
+            chyba = e.zprava();
+        }
+        const QString texty = hodnota(QStringLiteral(
+            "SELECT count(*) FROM x_zdroj WHERE typeof(v) = 'text'"));
+        QVERIFY2(chyba.startsWith(QStringLiteral("Import nebyl proveden, do tabulky „x_strict“ nebylo nic zapsáno.\n"
+                                                 "Chybných záznamů: %1\n\n").arg(texty)),
+                 qPrintable(chyba));
+        const QString prvni = hodnota(QStringLiteral("SELECT min(k) FROM x_zdroj WHERE typeof(v) = 'text'"));
+        QVERIFY2(chyba.contains(QStringLiteral("\nZáznam %1: ").arg(prvni)), qPrintable(chyba));
+        QCOMPARE(hodnota(QStringLiteral("SELECT count(*) FROM x_strict")), QStringLiteral("0"));
+        QVERIFY(!db.transakceAktivni());
+    }
 
     void format_data()
     {

@@ -229,6 +229,46 @@ private slots:
         QVERIFY2(rozdil.isEmpty(), qPrintable(rozdil));
     }
 
+    // Where each character of the cleaned text comes from: the same text as
+    // the plain removal, one entry more than characters, never going back,
+    // every character the one it stands for, or the blank in place of a
+    // comment or of trimmed blanks, or the CR put in front of a line's end.
+    void puvodZnaku_data()
+    {
+        stejnyBeh_data();
+        QTest::newRow("letters beyond ASCII and a pair of surrogates")
+            << QStringLiteral("SELECT 'ž𝄞' /* ř */, -- č\r\n 'ď'");
+    }
+    void puvodZnaku()
+    {
+        QFETCH(QString, text);
+        QString cisty = text;
+        Odstranit_Komentare(cisty);
+        QString sPuvodem = text;
+        QList<qsizetype> puvod{-7};
+        Odstranit_Komentare(sPuvodem, puvod);
+        QCOMPARE(sPuvodem, cisty);
+        QCOMPARE(puvod.size(), cisty.size() + 1);
+        for (qsizetype i = 0; i < cisty.size(); ++i) {
+            const qsizetype j = puvod.at(i);
+            QVERIFY(j >= 0 && j < text.size());
+            if (i > 0)
+                QVERIFY(j >= puvod.at(i - 1));
+            const QChar c = cisty.at(i);
+            const bool stejny = text.at(j) == c;
+            const bool zaKomentar = c == QLatin1Char(' ') && text.mid(j).startsWith(QLatin1String("/*"));
+            const bool crPredLf = c == QLatin1Char('\r') && (text.at(j) == QLatin1Char('\n'));
+            const bool lfZaCr = c == QLatin1Char('\n') && text.at(j) == QLatin1Char('\r');
+            // The blank kept behind an unclosed "/*" stands for a blank trimmed.
+            const bool zaMezeru = c == QLatin1Char(' ') && text.at(j).unicode() <= 32;
+            QVERIFY2(stejny || zaKomentar || crPredLf || lfZaCr || zaMezeru,
+                     qPrintable(QStringLiteral("character %1 of the cleaned text").arg(i)));
+        }
+        QVERIFY(puvod.constLast() <= text.size());
+        if (!cisty.isEmpty())
+            QVERIFY(puvod.constLast() > puvod.at(cisty.size() - 1) || cisty.endsWith(QLatin1Char(' ')));
+    }
+
     // Statements with comment markers, line breaks and the characters that
     // make them put in at every place, one at a time and several at once.
     void stejnyBehVygenerovany()

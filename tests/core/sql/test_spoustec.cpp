@@ -1,10 +1,16 @@
 #include "app/program.h"
 #include "data/sada_vysledku.h"
+#include "data/verze_schematu.h"
+#include "sql/komentare.h"
+#include "sql/misto_chyby.h"
 #include "sql/spoustec.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
+#include <utility>
 
 class TestSpoustec : public QObject {
     Q_OBJECT
@@ -161,6 +167,206 @@ private slots:
             QVERIFY(e.zprava().endsWith(QStringLiteral("\r\nChybný příkaz č. 2: INSERT INTO u VALUES (1);")));
         }
         QCOMPARE(cislo(QStringLiteral("SELECT count(*) FROM u")), qint64(2));
+    }
+
+    // Where the error lies, as data: the failing statement's bytes and the
+    // token SQLite stopped at (nothing where it names no place), agreeing
+    // with the statement that the message names.
+    void mistoChyby_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("prikaz");
+        QTest::addColumn<QString>("text");  // the failing statement
+        QTest::addColumn<QString>("token"); // the text from the error's place on, its start
+        QTest::newRow("no such column, one statement") << "SELECT nic FROM t" << 1 << "SELECT nic FROM t" << "nic";
+        QTest::newRow("syntax error in the second, behind a line break and blanks")
+            << "SELECT 1;\n  SELECT 2 FORM t WHERE x;\nSELECT 3" << 2 << "SELECT 2 FORM t WHERE x;" << "t WHERE";
+        QTest::newRow("letters of two bytes in front")
+            << "SELECT 'žluťoučký';\r\nSELECT 'ďábel', nic\r\n  FROM t" << 2 << "SELECT 'ďábel', nic\r\n  FROM t"
+            << "nic";
+        QTest::newRow("a trigger's semicolons, then a bad statement")
+            << "CREATE TRIGGER tr AFTER INSERT ON t BEGIN SELECT 1; SELECT 2; END; SELECT * FORM t" << 2
+            << "SELECT * FORM t" << "FORM";
+        QTest::newRow("empty statements are not counted") << "SELECT 1; ;; SELECT nic FROM t;  ;" << 2
+                                                           << "SELECT nic FROM t;" << "nic";
+        QTest::newRow("failing while it runs: no place") << "INSERT INTO t VALUES (1, 'a');\nINSERT INTO t VALUES (1, 'b')"
+                                                         << 2 << "INSERT INTO t VALUES (1, 'b')" << "";
+        QTest::newRow("no such table: no place") << "SELECT 1;\n\tSELECT * FROM neni;\n" << 2
+                                                 << "SELECT * FROM neni;" << "";
+    }
+    void mistoChyby()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, prikaz);
+        QFETCH(QString, text);
+        QFETCH(QString, token);
+        const QByteArray utf8 = sql.toUtf8();
+        try {
+            spustSQL(db, sql, sada);
+            QFAIL("no error");
+        } catch (const Chyba& e) {
+            QVERIFY(e.misto().has_value());
+            const MistoChyby m = *e.misto();
+            QCOMPARE(m.prikaz, prikaz);
+            QCOMPARE(QString::fromUtf8(utf8.mid(m.od, m.po - m.od)), text);
+            if (token.isEmpty()) {
+                QCOMPARE(m.posun, qsizetype(-1));
+            } else {
+                QVERIFY(m.posun >= m.od && m.posun < m.po);
+                QVERIFY2(QString::fromUtf8(utf8.mid(m.posun)).startsWith(token), utf8.mid(m.posun).constData());
+            }
+            // The message names the same statement, by its number and its first line.
+            if (prikaz > 1)
+                QVERIFY2(e.zprava().endsWith(QStringLiteral("\r\nChybný příkaz č. %1: %2")
+                                                 .arg(prikaz)
+                                                 .arg(text.section(QLatin1Char('\r'), 0, 0))),
+                         qPrintable(e.zprava()));
+        }
+    }
+
+    // The place found again in the text as written, comments and all: the
+    // statement from its first to its last character (comments inside it
+    // included), the token whole.
+    void mistoVNapsanemTextu_data()
+    {
+        QTest::addColumn<QString>("napsano");
+        QTest::addColumn<QString>("prikaz");
+        QTest::addColumn<QString>("token");
+        QTest::newRow("line comments and Czech letters in front")
+            << "-- úvod: žluťoučký kůň\r\nSELECT 1; -- první\r\n\r\n  SELECT 'ďábel',\r\n         nic -- sloupec\r\n  FROM t;"
+            << "SELECT 'ďábel',\r\n         nic -- sloupec\r\n  FROM t;" << "nic";
+        QTest::newRow("block comments inside the statement")
+            << "/* a */ SELECT 1 /* b */;\nSELECT/* c */ 2 /* d */FORM t" << "SELECT/* c */ 2 /* d */FORM t" << "t";
+        QTest::newRow("a quoted name as the token")
+            << "SELECT 1;\nSELECT [žádný sloupec] FROM t -- konec" << "SELECT [žádný sloupec] FROM t"
+            << "[žádný sloupec]";
+        QTest::newRow("a lone CR in a line comment's text")
+            << "SELECT 1; -- a\rb\nSELECT x FROM t" << "SELECT x FROM t" << "x";
+        QTest::newRow("failing while it runs: the statement only")
+            << "INSERT INTO t VALUES (1, 'a'); /* dvakrát */\nINSERT INTO t\n  VALUES (1, 'b') -- znovu"
+            << "INSERT INTO t\n  VALUES (1, 'b')" << "";
+    }
+    void mistoVNapsanemTextu()
+    {
+        QFETCH(QString, napsano);
+        QFETCH(QString, prikaz);
+        QFETCH(QString, token);
+        QString cisty = napsano;
+        QList<qsizetype> puvod;
+        Odstranit_Komentare(cisty, puvod);
+        std::optional<MistoChyby> misto;
+        try {
+            spustSQL(db, cisty, sada);
+        } catch (const Chyba& e) {
+            misto = e.misto();
+        }
+        QVERIFY(misto.has_value());
+        const MistoVTextu m = mistoVPuvodnimTextu(napsano, cisty, puvod, *misto);
+        QCOMPARE(napsano.mid(m.od, m.po - m.od), prikaz);
+        if (token.isEmpty()) {
+            QCOMPARE(m.token, qsizetype(-1));
+        } else {
+            QCOMPARE(napsano.mid(m.token, m.konecTokenu - m.token), token);
+        }
+    }
+
+    void konecTokenu_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("od");
+        QTest::addColumn<int>("konec");
+        QTest::newRow("a name") << "SELECT nic FROM t" << 7 << 10;
+        QTest::newRow("a name with Czech letters and $") << "x = žlutý_$1 + 2" << 4 << 12;
+        QTest::newRow("a text with a doubled quote") << "SELECT 'it''s' AS x" << 7 << 14;
+        QTest::newRow("a name in double quotes") << "SELECT \"a \"\"b\"\"\" FROM t" << 7 << 16;
+        QTest::newRow("brackets, no doubling") << "SELECT [a]]b]" << 7 << 10;
+        QTest::newRow("an unclosed text to the end") << "SELECT 'abc" << 7 << 11;
+        QTest::newRow("a symbol alone") << "count(*, 2)" << 7 << 8;
+        QTest::newRow("a pair of surrogates") << "SELECT 1 𝄞 2" << 9 << 11;
+        QTest::newRow("at the end") << "SELECT" << 6 << 6;
+    }
+    void konecTokenu()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, od);
+        QFETCH(int, konec);
+        QCOMPARE(::konecTokenu(text, od), qsizetype(konec));
+    }
+
+    void indexZnaku()
+    {
+        const QString text = QStringLiteral("ač𝄞x");
+        const QByteArray utf8 = text.toUtf8();
+        const qsizetype ocekavano[] = {0, 1, 2, 2, 4, 4, 4, 4, 5, 5};
+        for (qsizetype b = 0; b <= utf8.size() + 1; ++b)
+            QCOMPARE(::indexZnaku(utf8, b), ocekavano[b]);
+    }
+
+    // The schema's version tells a run that changed the schema from one
+    // that did not: also an uncommitted change, and a rollback takes it back.
+    void verzeSchematuPoBehu_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("zmena");
+        QTest::newRow("a query") << "SELECT * FROM t" << false;
+        QTest::newRow("rows written") << "INSERT INTO t (name) VALUES ('x'); DELETE FROM t" << false;
+        QTest::newRow("a table made") << "CREATE TABLE nova (x)" << true;
+        QTest::newRow("an index made") << "CREATE INDEX i ON t (name)" << true;
+        QTest::newRow("a column added") << "ALTER TABLE t ADD COLUMN c" << true;
+        QTest::newRow("made, not committed yet") << "BEGIN; CREATE TABLE nova (x)" << true;
+        QTest::newRow("made and rolled back") << "BEGIN; CREATE TABLE nova (x); ROLLBACK" << false;
+        QTest::newRow("a temporary table only") << "CREATE TEMP TABLE docasna (x)" << false;
+        QTest::newRow("made, then a failure") << "CREATE TABLE nova (x); SELECT nic FROM t" << true;
+    }
+    void verzeSchematuPoBehu()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, zmena);
+        const qint64 predtim = verzeSchematu(db);
+        QVERIFY(predtim >= 0);
+        try {
+            spustSQL(db, sql, sada);
+        } catch (const Chyba&) {
+        }
+        QCOMPARE(verzeSchematu(db) != predtim, zmena);
+        if (db.transakceAktivni())
+            db.vratZpet();
+        Spojeni zavrene;
+        QCOMPARE(verzeSchematu(zavrene), qint64(-1));
+    }
+
+    // A library older than 3.38 has no sqlite3_error_offset: the statement
+    // is still known, the token is not.
+    void mistoChybyBezPosunu()
+    {
+        auto& api = const_cast<SqliteApi&>(sqlite::api());
+        QVERIFY(api.sqlite3_error_offset);
+        const auto puvodni = std::exchange(api.sqlite3_error_offset, nullptr);
+        std::optional<MistoChyby> misto;
+        try {
+            spustSQL(db, QStringLiteral("SELECT 1;\nSELECT nic FROM t"), sada);
+        } catch (const Chyba& e) {
+            misto = e.misto();
+        }
+        api.sqlite3_error_offset = puvodni;
+        QVERIFY(misto.has_value());
+        QCOMPARE(misto->prikaz, 2);
+        QCOMPARE(misto->od, qsizetype(10));
+        QCOMPARE(misto->po, qsizetype(27));
+        QCOMPARE(misto->posun, qsizetype(-1));
+    }
+
+    // Errors that belong to no statement carry no place.
+    void chybaBezPrikazuBezMista()
+    {
+        for (const QString& sql : {QString(), QStringLiteral("SELECT 1") + QChar(0) + QStringLiteral(";")}) {
+            try {
+                spustSQL(db, sql, sada);
+                QFAIL("no error");
+            } catch (const Chyba& e) {
+                QVERIFY(!e.misto().has_value());
+            }
+        }
     }
 
     void skriptVTransakciVseNeboNic()

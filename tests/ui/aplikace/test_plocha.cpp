@@ -128,6 +128,10 @@ private slots:
     {
         QVERIFY(QFile::link(cestaKnihovny(AdresarProgramu()), cestaKnihovny(adresarProgramu())));
         sqlite::nastavKnihovnu(cestaKnihovny(AdresarProgramu()));
+        // The started program remembers its SQL texts and its window in the
+        // user's folders: folders of this test's own.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(cesta(QStringLiteral("uzivatel/data"))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(cesta(QStringLiteral("uzivatel/konfigurace"))));
         m_puvodniAdresar = QDir::currentPath();
         Spojeni db;
         db.otevri(cesta(QStringLiteral("obchod.sqlite")));

@@ -8,13 +8,19 @@
 #include "import/model_importu.h"
 #include "skriptovane_dialogy.h"
 
+#include "mrizka/text_bunky.h"
+
 #include "app/program.h"
+#include "export/export_csv.h"
+#include "export/export_json.h"
 #include "import/cteni_xml.h"
 #include "sql/spoustec.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -96,6 +102,10 @@ class TestImportOkno : public QObject {
             otevreno = true;
             krok(*okno);
             okno->close();
+            // A question nobody answered keeps the window open; the test
+            // fails on it (cleanup), but it must not hang.
+            if (okno->isVisible())
+                static_cast<QDialog*>(okno)->done(QDialog::Rejected);
         });
         hlavni->Akce_Import->trigger();
         return otevreno;
@@ -164,9 +174,11 @@ private slots:
     void cleanup()
     {
         hlavni.reset();
-        QVERIFY2(d->neocekavane.isEmpty(), qPrintable(d->neocekavane.join(QLatin1Char('\n'))));
+        // (The double goes first: a failure must not leave it installed.)
+        const QStringList neocekavane = d->neocekavane;
         d.reset();
         QLocale::setDefault(QLocale::c());
+        QVERIFY2(neocekavane.isEmpty(), qPrintable(neocekavane.join(QLatin1Char('\n'))));
     }
 
     // Without a table to import into no window opens and the result grid
@@ -274,7 +286,8 @@ private slots:
             QCOMPARE(d->zaznamy[0].druh, QStringLiteral("otevrit"));
             const ParametryOtevreni& p = d->zaznamy[0].otevreni;
             QCOMPARE(p.titulek, QStringLiteral("Vyberte soubor ..."));
-            QCOMPARE(p.filtr, QStringLiteral("Dokument XML|*.xml"));
+            QCOMPARE(p.filtr, QStringLiteral("Dokument XML|*.xml|Text CSV (*.csv *.txt)|*.csv;*.txt|"
+                                             "Data JSON (*.json *.ndjson)|*.json;*.ndjson|Všechny soubory (*)|*"));
             QCOMPARE(p.indexFiltru, 1);
             QVERIFY(p.adresar.isEmpty() && p.soubor.isEmpty());
             QCOMPARE(d->zaznamy[1].text, QStringLiteral("Dokument XMl je zpracován."));
@@ -368,18 +381,31 @@ private slots:
         otevriDatabazi(QStringLiteral("CREATE TABLE u (id INTEGER PRIMARY KEY, kod TEXT UNIQUE NOT NULL, n INTEGER);"
                                       "INSERT INTO u VALUES (1, 'A', 1);"));
         zapis(cesta(QStringLiteral("dup.xml")),
-              "<d><z><kod>B</kod></z><z><kod>A</kod></z><z><kod>C</kod></z><z><kod>A</kod></z><z/></d>");
+              "<d><z><kod>B</kod></z><z><kod>A</kod></z><z><kod>C</kod></z><z><kod>A</kod></z></d>");
+        zapis(cesta(QStringLiteral("povinna.xml")),
+              "<d><z><kod>B</kod></z><z><kod>D</kod></z><z><kod>C</kod></z><z><kod>E</kod></z><z/></d>");
         zapis(cesta(QStringLiteral("spatna.xml")), "<d><z><kod>X</kod><n>1</n></z><z><kod>Y</kod><n>1,x</n></z></d>");
         zapis(cesta(QStringLiteral("dtd.xml")),
               "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY e SYSTEM \"/etc/passwd\">]><d><z><kod>&e;</kod></z></d>");
         QVERIFY(vOkne([&](Timport& okno) {
             vyberTabulku(okno, QStringLiteral("u"));
-            nactiSoubor(okno, cesta(QStringLiteral("dup.xml")));
-            // The record without the NOT NULL value ends the reading.
-            QCOMPARE(okno.La_Pocitadlo->text(), QStringLiteral("4 z 4"));
+            // The record without the NOT NULL value ends the reading, and
+            // nothing of the file stays: the records before it are no file.
+            nactiSoubor(okno, cesta(QStringLiteral("povinna.xml")));
+            QCOMPARE(okno.La_Pocitadlo->text(), QStringLiteral("0 z 0"));
+            QCOMPARE(okno.DBGrid1->model()->rowCount(), 0);
             QCOMPARE(d->zaznamy.last().text,
-                     QStringLiteral("Záznam 5 nelze načíst: sloupec „kod“ musí mít hodnotu (NOT NULL)."));
+                     QStringLiteral("Záznam 5 nelze načíst: sloupec „kod“ musí mít hodnotu (NOT NULL).\n"
+                                    "Nebyl načten žádný záznam."));
             QCOMPARE(d->zaznamy.last().priznaky, priznak::IkonaChyba);
+            d->vymaz();
+            QTest::mouseClick(okno.Tl_Import, Qt::LeftButton);
+            QCOMPARE(d->texty(QStringLiteral("schranka")), QStringList{QStringLiteral("Tabulka není naplněná daty.")});
+            QCOMPARE(hodnota(QStringLiteral("SELECT group_concat(kod) FROM u")), QStringLiteral("A"));
+
+            d->vymaz();
+            nactiSoubor(okno, cesta(QStringLiteral("dup.xml")));
+            QCOMPARE(okno.La_Pocitadlo->text(), QStringLiteral("4 z 4"));
             d->vymaz();
             d->odpovedi.append(tlacitko::Ano);
             QTest::mouseClick(okno.Tl_Import, Qt::LeftButton);
@@ -391,24 +417,27 @@ private slots:
                                     "Záznam 4: sloupec „kod“: hodnota už v tabulce je (UNIQUE)"));
             QCOMPARE(hodnota(QStringLiteral("SELECT group_concat(kod) FROM u")), QStringLiteral("A"));
 
+            // A text where a number goes is loaded as the text, as SQLite
+            // keeps it.
             d->vymaz();
             nactiSoubor(okno, cesta(QStringLiteral("spatna.xml")));
-            QCOMPARE(d->zaznamy.last().text,
-                     QStringLiteral("Záznam 2 nelze načíst: hodnota „1,x“ sloupce „n“ není číslo."));
-            QCOMPARE(okno.La_Pocitadlo->text(), QStringLiteral("1 z 1"));
+            QCOMPARE(d->zaznamy.last().text, QStringLiteral("Dokument XMl je zpracován."));
+            QCOMPARE(okno.La_Pocitadlo->text(), QStringLiteral("2 z 2"));
+            QCOMPARE(bunka(okno, 1, 2), QStringLiteral("1,x"));
 
             d->vymaz();
             nactiSoubor(okno, cesta(QStringLiteral("dtd.xml")));
             QCOMPARE(d->zaznamy.size(), 2);
             QVERIFY2(d->zaznamy[1].text.startsWith(QStringLiteral("Soubor XML nelze načíst: ") + zpravaDtd()),
                      qPrintable(d->zaznamy[1].text));
+            QVERIFY(d->zaznamy[1].text.endsWith(QStringLiteral("\nNebyl načten žádný záznam.")));
             QCOMPARE(okno.La_Pocitadlo->text(), QStringLiteral("0 z 0"));
             QCOMPARE(okno.DBGrid1->model()->rowCount(), 0);
 
             // Still at work afterwards.
             d->vymaz();
             nactiSoubor(okno, cesta(QStringLiteral("spatna.xml")));
-            QCOMPARE(okno.La_Pocitadlo->text(), QStringLiteral("1 z 1"));
+            QCOMPARE(okno.La_Pocitadlo->text(), QStringLiteral("2 z 2"));
 
             // A table dropped meanwhile: its error, nothing loaded or written.
             hlavni->spojeni().proved(QStringLiteral("DROP TABLE u"));
@@ -423,6 +452,307 @@ private slots:
             QCOMPARE(d->zaznamy[1].priznaky, priznak::IkonaChyba);
             QVERIFY2(d->zaznamy[1].text.contains(QStringLiteral("no such table: u")), qPrintable(d->zaznamy[1].text));
             QCOMPARE(okno.DBGrid1->model()->rowCount(), 0);
+        }));
+    }
+
+    // A spreadsheet's CSV into a new table: Windows-1250, semicolons,
+    // decimal commas, CR LF, a header, leading zeros, an empty last line. The
+    // window shows what it found and the detected types before "Import"; the
+    // table is created by the import and joins both table lists.
+    void csvDoNoveTabulky()
+    {
+        otevriDatabazi(QStringLiteral("CREATE TABLE a (x);"));
+        // "Jméno;PSČ;Částka;Počet" / "Žluťoučký kůň;01234;1234,5;7" / "Příliš;60200;0,25;-3" in windows-1250.
+        const QByteArray csv = "Jm\xE9no;PS\xC8;\xC8\xE1stka;Po\xE8" "et\r\n"
+                               "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2;01234;1234,5;7\r\n"
+                               "P\xF8\xEDli\x9A;60200;0,25;-3\r\n"
+                               "\r\n";
+        const QString soubor = cesta(QStringLiteral("prodej-2024.csv"));
+        zapis(soubor, csv);
+        QVERIFY(vOkne([&](Timport& okno) {
+            QVERIFY(!okno.E_NovaTabulka->isEnabled());
+            QTest::mouseClick(okno.CH_NovaTabulka, Qt::LeftButton);
+            QVERIFY(okno.CH_NovaTabulka->isChecked());
+            QVERIFY(okno.E_NovaTabulka->isEnabled());
+            d->filtryOtevreni.append(2); // "Text CSV (*.csv *.txt)"
+            nactiSoubor(okno, soubor);
+            QCOMPARE(d->texty(QStringLiteral("schranka")), QStringList{QStringLiteral("Soubor CSV je zpracován.")});
+            QCOMPARE(okno.E_NovaTabulka->text(), QStringLiteral("prodej_2024"));
+            QCOMPARE(char(okno.CB_Oddelovac->currentData().toInt()), ';');
+            QVERIFY(okno.CH_Hlavicka->isChecked());
+            QCOMPARE(okno.CB_Kodovani->currentText(), QStringLiteral("windows-1250"));
+            QCOMPARE(okno.La_Pocitadlo->text(), QStringLiteral("2 z 2"));
+            QStringList zahlavi;
+            for (int c = 0; c < okno.DBGrid1->model()->columnCount(); ++c)
+                zahlavi << okno.DBGrid1->model()->headerData(c, Qt::Horizontal).toString();
+            QCOMPARE(zahlavi, (QStringList{QStringLiteral("Jméno\nTEXT"), QStringLiteral("PSČ\nTEXT"),
+                                           QStringLiteral("Částka\nREAL"), QStringLiteral("Počet\nINTEGER")}));
+            QCOMPARE(bunka(okno, 0, 0), QStringLiteral("Žluťoučký kůň"));
+            QCOMPARE(bunka(okno, 0, 1), QStringLiteral("01234"));
+            QCOMPARE(bunka(okno, 1, 2), QStringLiteral("0,25"));
+
+            // Without the header line the first line is a record, all texts.
+            d->vymaz();
+            QTest::mouseClick(okno.CH_Hlavicka, Qt::LeftButton);
+            QCOMPARE(okno.La_Pocitadlo->text(), QStringLiteral("3 z 3"));
+            QCOMPARE(okno.DBGrid1->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("sloupec3\nTEXT"));
+            QCOMPARE(bunka(okno, 0, 2), QStringLiteral("Částka"));
+            QTest::mouseClick(okno.CH_Hlavicka, Qt::LeftButton);
+            QCOMPARE(okno.La_Pocitadlo->text(), QStringLiteral("2 z 2"));
+            QCOMPARE(d->texty(QStringLiteral("schranka")),
+                     (QStringList{QStringLiteral("Soubor CSV je zpracován."), QStringLiteral("Soubor CSV je zpracován.")}));
+            // Nothing is written before "Import".
+            QCOMPARE(hodnota(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'prodej_2024'")),
+                     QStringLiteral("0"));
+
+            d->vymaz();
+            d->odpovedi.append(tlacitko::Ano);
+            QTest::mouseClick(okno.Tl_Import, Qt::LeftButton);
+            QCOMPARE(d->zaznamy.size(), 2);
+            QCOMPARE(d->zaznamy[0].titulek, QStringLiteral("Import do tabulky prodej_2024"));
+            QCOMPARE(d->zaznamy[1].text, QStringLiteral("Import je dokončen."));
+            // The window's list holds the new table, chosen; the main one too.
+            QCOMPARE(okno.CB_Tabulky->currentText(), QStringLiteral("prodej_2024"));
+            QVERIFY(!okno.CH_NovaTabulka->isChecked());
+            QVERIFY(hlavni->CB_Tabulky->findText(QStringLiteral("prodej_2024")) >= 0);
+            QVERIFY(hlavni->SynEdit_tab->text().contains(QStringLiteral("prodej_2024")));
+        }));
+        QCOMPARE(hodnota(QStringLiteral("SELECT group_concat(name || ' ' || type, ', ') FROM pragma_table_info('prodej_2024')")),
+                 QStringLiteral("Jméno TEXT, PSČ TEXT, Částka REAL, Počet INTEGER"));
+        QCOMPARE(hodnota(QStringLiteral(
+                     "SELECT group_concat(quote(\"Jméno\") || '|' || quote(\"PSČ\") || '|' || quote(\"Částka\") || '|' "
+                     "|| quote(\"Počet\") || '|' || typeof(\"Počet\"), ';') FROM prodej_2024")),
+                 QStringLiteral("'Žluťoučký kůň'|'01234'|1234.5|7|integer;'Příliš'|'60200'|0.25|-3|integer"));
+    }
+
+    // The delimiter chosen in the window reads the file again.
+    void zmenaOddelovace()
+    {
+        otevriDatabazi(QStringLiteral("CREATE TABLE a (x);"));
+        const QString soubor = cesta(QStringLiteral("dva.txt"));
+        zapis(soubor, "a;b,c\n1;2,3\n");
+        QVERIFY(vOkne([&](Timport& okno) {
+            QTest::mouseClick(okno.CH_NovaTabulka, Qt::LeftButton);
+            d->filtryOtevreni.append(4); // "Všechny soubory (*)": the reader by the extension
+            nactiSoubor(okno, soubor);
+            QCOMPARE(char(okno.CB_Oddelovac->currentData().toInt()), ';');
+            QCOMPARE(okno.DBGrid1->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("b,c\nREAL"));
+            okno.CB_Oddelovac->setFocus();
+            QCOMPARE(QApplication::focusWidget(), okno.CB_Oddelovac);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QCOMPARE(char(okno.CB_Oddelovac->currentData().toInt()), ',');
+            QCOMPARE(okno.DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("a;b\nTEXT"));
+            QCOMPARE(okno.DBGrid1->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("c\nINTEGER"));
+            QCOMPARE(bunka(okno, 0, 0), QStringLiteral("1;2"));
+            d->odpovedi.append(tlacitko::Ano); // closing without the import
+        }));
+    }
+
+    // The reader by the filter chosen, else by the extension and the first
+    // bytes; a file column that no table column matches is reported before
+    // anything is written.
+    void ctenarAPrirazeni()
+    {
+        otevriDatabazi(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, jmeno TEXT, pocet INTEGER);"));
+        zapis(cesta(QStringLiteral("data.json")), "jmeno;pocet\r\nA;1\r\n"); // CSV under a JSON name
+        zapis(cesta(QStringLiteral("data.bin")), "[{\"jmeno\": \"B\", \"pocet\": 2}]");
+        zapis(cesta(QStringLiteral("cizi.csv")), "jmeno;vaha\r\nC;3\r\n");
+        QVERIFY(vOkne([&](Timport& okno) {
+            vyberTabulku(okno, QStringLiteral("t"));
+            d->filtryOtevreni.append(2);
+            nactiSoubor(okno, cesta(QStringLiteral("data.json")));
+            QCOMPARE(d->texty(QStringLiteral("schranka")).last(), QStringLiteral("Soubor CSV je zpracován."));
+            QCOMPARE(bunka(okno, 0, 1), QStringLiteral("A"));
+            d->vymaz();
+            d->filtryOtevreni.append(4); // "Všechny soubory (*)": by the first bytes
+            nactiSoubor(okno, cesta(QStringLiteral("data.bin")));
+            QCOMPARE(d->texty(QStringLiteral("schranka")).last(), QStringLiteral("Soubor JSON je zpracován."));
+            QCOMPARE(bunka(okno, 0, 2), QStringLiteral("2"));
+            QVERIFY(!okno.CB_Oddelovac->isEnabled());
+            d->vymaz();
+            d->filtryOtevreni.append(2);
+            nactiSoubor(okno, cesta(QStringLiteral("cizi.csv")));
+            QCOMPARE(d->zaznamy.size(), 2);
+            QVERIFY2(d->zaznamy[1].text.contains(QStringLiteral("„vaha“")), qPrintable(d->zaznamy[1].text));
+            QCOMPARE(okno.DBGrid1->model()->rowCount(), 0);
+            d->vymaz();
+            QTest::mouseClick(okno.Tl_Import, Qt::LeftButton);
+            QCOMPARE(d->texty(QStringLiteral("schranka")), QStringList{QStringLiteral("Tabulka není naplněná daty.")});
+        }));
+        QCOMPARE(hodnota(QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("0"));
+    }
+
+    // The program's own CSV (header on) and JSON exports imported through
+    // the window into an empty copy give the same rows and storage classes.
+    void vlastniExportZpet_data()
+    {
+        QTest::addColumn<QString>("soubor");
+        QTest::addColumn<int>("filtr");
+        QTest::newRow("CSV") << "tam.csv" << 2;
+        QTest::newRow("JSON") << "tam.json" << 3;
+    }
+    void vlastniExportZpet()
+    {
+        QFETCH(QString, soubor);
+        QFETCH(int, filtr);
+        const QString sloupce = QStringLiteral(
+            "(k INTEGER PRIMARY KEY, i INTEGER, r REAL, t TEXT, d DATE, b BOOLEAN, bl BLOB, n NUMERIC)");
+        otevriDatabazi(QStringLiteral("CREATE TABLE zdroj %1; CREATE TABLE kopie %1;"
+                                      "INSERT INTO zdroj VALUES (1, 9223372036854775807, 0.1, 'Žluť \"a\" | b; c' || char(13, 10) || 'd', "
+                                      "'2024-03-05', 1, x'00ff7c', 2.5);"
+                                      "INSERT INTO zdroj VALUES (2, -5, -1.5e-7, '  okraje  ', NULL, 0, NULL, 'EARTH');"
+                                      "INSERT INTO zdroj VALUES (3, NULL, 1.0 / 3, 'TSG1003', 'zítra', NULL, x'00', 7);")
+                           .arg(sloupce));
+        SadaVysledku sada;
+        spustSQL(hlavni->spojeni(), QStringLiteral("SELECT * FROM zdroj ORDER BY k"), sada);
+        const QString cesta_ = cesta(soubor);
+        QVERIFY(soubor.endsWith(QLatin1String(".csv")) ? Export_CSV(sada, true, '|', cesta_) : Export_JSON(sada, cesta_));
+        QVERIFY(vOkne([&](Timport& okno) {
+            vyberTabulku(okno, QStringLiteral("kopie"));
+            d->filtryOtevreni.append(filtr);
+            nactiSoubor(okno, cesta_);
+            QCOMPARE(okno.La_Pocitadlo->text(), QStringLiteral("3 z 3"));
+            d->vymaz();
+            d->odpovedi.append(tlacitko::Ano);
+            QTest::mouseClick(okno.Tl_Import, Qt::LeftButton);
+            QCOMPARE(d->texty(QStringLiteral("schranka")).last(), QStringLiteral("Import je dokončen."));
+        }));
+        const QString z = QStringLiteral("SELECT *, typeof(i), typeof(r), typeof(t), typeof(d), typeof(b), typeof(bl), "
+                                         "typeof(n) FROM zdroj");
+        QString c = z;
+        c.replace(QLatin1String("zdroj"), QLatin1String("kopie"));
+        QCOMPARE(hodnota(QStringLiteral("SELECT count(*) FROM (%1 EXCEPT %2)").arg(z, c)), QStringLiteral("0"));
+        QCOMPARE(hodnota(QStringLiteral("SELECT count(*) FROM (%1 EXCEPT %2)").arg(c, z)), QStringLiteral("0"));
+        QCOMPARE(hodnota(QStringLiteral("SELECT count(*) FROM kopie")), QStringLiteral("3"));
+    }
+
+    // Records loaded for one table and written into another whose columns
+    // are named otherwise: the pairs are named first; "Ne" writes nothing.
+    void jinaTabulka()
+    {
+        otevriDatabazi(QStringLiteral("CREATE TABLE a (x INTEGER, jmeno TEXT); CREATE TABLE b (cislo INTEGER, nazev TEXT);"
+                                      "CREATE TABLE c (x INTEGER, jmeno TEXT);"));
+        zapis(cesta(QStringLiteral("a.xml")), "<d><z><x>1</x><jmeno>Novak</jmeno></z></d>");
+        QVERIFY(vOkne([&](Timport& okno) {
+            vyberTabulku(okno, QStringLiteral("a"));
+            nactiSoubor(okno, cesta(QStringLiteral("a.xml")));
+            vyberTabulku(okno, QStringLiteral("b"));
+            d->vymaz();
+            d->odpovedi.append(tlacitko::Ne);
+            QTest::mouseClick(okno.Tl_Import, Qt::LeftButton);
+            QCOMPARE(d->zaznamy.size(), 1);
+            QCOMPARE(d->zaznamy[0].titulek, QStringLiteral("Import do tabulky b"));
+            QCOMPARE(d->zaznamy[0].priznaky, priznak::AnoNe | priznak::IkonaVarovani | priznak::DruheTlacitko);
+            QVERIFY2(d->zaznamy[0].text.contains(QStringLiteral("„x“ → „cislo“\n„jmeno“ → „nazev“")),
+                     qPrintable(d->zaznamy[0].text));
+            QVERIFY(d->zaznamy[0].text.contains(QStringLiteral("pro tabulku „a“")));
+            QCOMPARE(hodnota(QStringLiteral("SELECT count(*) FROM b")), QStringLiteral("0"));
+
+            d->vymaz();
+            d->odpovedi << tlacitko::Ano << tlacitko::Ano;
+            QTest::mouseClick(okno.Tl_Import, Qt::LeftButton);
+            QCOMPARE(d->texty(QStringLiteral("schranka")).size(), 3);
+            QCOMPARE(d->texty(QStringLiteral("schranka")).last(), QStringLiteral("Import je dokončen."));
+            QCOMPARE(hodnota(QStringLiteral("SELECT cislo || nazev FROM b")), QStringLiteral("1Novak"));
+
+            // The same names: only the usual question.
+            vyberTabulku(okno, QStringLiteral("c"));
+            d->vymaz();
+            d->odpovedi << tlacitko::Ano;
+            QTest::mouseClick(okno.Tl_Import, Qt::LeftButton);
+            QCOMPARE(d->texty(QStringLiteral("schranka")),
+                     (QStringList{QStringLiteral("Opravdu chcete importovat záznamy v této tabulce do databáze?"),
+                                  QStringLiteral("Import je dokončen.")}));
+        }));
+    }
+
+    // Esc (to the widget with the focus) and the close box ask first while
+    // loaded records are not imported: the first Esc ends a cell edit, the
+    // second asks; "Ne" keeps the window and the records.
+    void escNezahodiZaznamy()
+    {
+        otevriDatabazi(QStringLiteral("CREATE TABLE t (x INTEGER, jmeno TEXT);"));
+        zapis(cesta(QStringLiteral("t.xml")), "<d><z><x>1</x><jmeno>a</jmeno></z><z><x>2</x></z></d>");
+        const QString otazka =
+            QStringLiteral("Načtené záznamy nejsou importované do databáze. Opravdu chcete okno zavřít a záznamy zahodit?");
+        bool zavreno = false;
+        QVERIFY(vOkne([&](Timport& okno) {
+            vyberTabulku(okno, QStringLiteral("t"));
+            nactiSoubor(okno, cesta(QStringLiteral("t.xml")));
+            const QModelIndex index = okno.DBGrid1->model()->index(0, 1);
+            QTest::mouseClick(okno.DBGrid1->viewport(), Qt::LeftButton, {}, okno.DBGrid1->visualRect(index).center());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+            QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+            d->vymaz();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // ends the edit
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(okno.isVisible());
+            QVERIFY(d->zaznamy.isEmpty());
+            QCOMPARE(QApplication::focusWidget(), okno.DBGrid1);
+            d->odpovedi.append(tlacitko::Ne);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QCOMPARE(d->texty(QStringLiteral("schranka")), QStringList{otazka});
+            QCOMPARE(d->zaznamy[0].priznaky, priznak::AnoNe | priznak::IkonaVarovani | priznak::DruheTlacitko);
+            QVERIFY(okno.isVisible());
+            QCOMPARE(okno.DBGrid1->model()->rowCount(), 2);
+
+            // The close box, as the window system sends it.
+            d->vymaz();
+            d->odpovedi.append(tlacitko::Ne);
+            QCloseEvent zavreni;
+            QApplication::sendEvent(okno.windowHandle(), &zavreni);
+            QCOMPARE(d->texty(QStringLiteral("schranka")), QStringList{otazka});
+            QVERIFY(okno.isVisible());
+            QCOMPARE(okno.DBGrid1->model()->rowCount(), 2);
+
+            // Once imported nothing is lost: Esc closes at once.
+            d->vymaz();
+            d->odpovedi.append(tlacitko::Ano);
+            QTest::mouseClick(okno.Tl_Import, Qt::LeftButton);
+            QCOMPARE(d->texty(QStringLiteral("schranka")).last(), QStringLiteral("Import je dokončen."));
+            d->vymaz();
+            okno.DBGrid1->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(d->zaznamy.isEmpty());
+            zavreno = !okno.isVisible();
+        }));
+        QVERIFY(zavreno);
+        // "Ano" closes and drops them.
+        QVERIFY(vOkne([&](Timport& okno) {
+            vyberTabulku(okno, QStringLiteral("t"));
+            nactiSoubor(okno, cesta(QStringLiteral("t.xml")));
+            d->vymaz();
+            d->odpovedi.append(tlacitko::Ano);
+            okno.DBGrid1->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QCOMPARE(d->texty(QStringLiteral("schranka")), QStringList{otazka});
+            zavreno = !okno.isVisible();
+        }));
+        QVERIFY(zavreno);
+        QCOMPARE(hodnota(QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("2"));
+    }
+
+    // A huge value: the import grid shows its start only, whatever its size.
+    void velkaBunka()
+    {
+        otevriDatabazi(QStringLiteral("CREATE TABLE t (x TEXT, b BLOB);"));
+        QByteArray xml("<d><z><x>");
+        xml += QByteArray(50 << 20, 'a');
+        xml += "</x><b>";
+        xml += QByteArray(4 << 20, 'f');
+        xml += "</b></z></d>";
+        zapis(cesta(QStringLiteral("velka.xml")), xml);
+        xml.clear();
+        QVERIFY(vOkne([&](Timport& okno) {
+            vyberTabulku(okno, QStringLiteral("t"));
+            nactiSoubor(okno, cesta(QStringLiteral("velka.xml")));
+            QCOMPARE(okno.La_Pocitadlo->text(), QStringLiteral("1 z 1"));
+            const QString text = bunka(okno, 0, 0);
+            QCOMPARE(text.size(), kNejvicVBunce + 1);
+            QVERIFY(text.endsWith(QChar(0x2026)));
+            QCOMPARE(okno.DBGrid1->model()->index(0, 0).data(Qt::ToolTipRole).toString().size(), kNejvicVBunce + 1);
+            QCOMPARE(bunka(okno, 0, 1), QStringLiteral("(BLOB, 2097152 B)"));
+            d->odpovedi.append(tlacitko::Ano); // closing without the import
         }));
     }
 
@@ -479,7 +809,12 @@ private slots:
             QCOMPARE(hodnota(QStringLiteral("SELECT count(*) FROM m")), QStringLiteral("0"));
             QVERIFY(!hlavni->spojeni().transakceAktivni());
             QVERIFY(!okno.findChild<QProgressDialog*>());
+            // The records are not imported: closing asks first.
+            d->vymaz();
+            d->odpovedi.append(tlacitko::Ano);
         }));
+        QCOMPARE(d->zaznamy.size(), 1);
+        QCOMPARE(d->zaznamy[0].priznaky, priznak::AnoNe | priznak::IkonaVarovani | priznak::DruheTlacitko);
     }
 };
 

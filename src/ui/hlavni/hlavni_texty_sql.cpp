@@ -1,0 +1,97 @@
+// The texts of the four SQL tabs kept per database file (core:
+// history/texty_sql): brought back when the file is opened, kept when it is
+// closed, when the program ends and two seconds after typing stops (ten
+// seconds at most while it does not stop), so a crash loses at most those
+// seconds.
+#include "hlavni/hlavni.h"
+
+#include "dialogy/dialogy.h"
+#include "dialogy/hranice_prikazu.h"
+#include "editor/editor_sql.h"
+
+#include "history/texty_sql.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QDir>
+#include <QTimer>
+
+namespace {
+// How long typing must stop before the texts are kept; typing that does not
+// stop is kept all the same this long after its first unkept change.
+constexpr int kPrestavkaPsaniMs = 2000;
+constexpr int kNejdeleNeulozenoMs = 10000;
+} // namespace
+
+void THlavni::nastavPamet(const QString& adresarTextu, const QString& souborStavu)
+{
+    m_adresarTextu = adresarTextu;
+    m_souborStavu = souborStavu;
+    if (!m_casovacTextu) {
+        m_casovacTextu = new QTimer(this);
+        m_casovacTextu->setObjectName(QStringLiteral("casovacTextu"));
+        m_casovacTextu->setSingleShot(true);
+        m_casovacTextu->setInterval(kPrestavkaPsaniMs);
+        connect(m_casovacTextu, &QTimer::timeout, this, [this] { provedPrikaz([this] { Ulozit_TextySQL(false); }); });
+        for (QsciScintilla* e : SynEdit)
+            connect(e, &QsciScintilla::textChanged, this, [this] {
+                if (m_klicTextu.isEmpty())
+                    return;
+                if (!m_casovacTextu->isActive())
+                    m_odPrvniZmeny.start();
+                else if (m_odPrvniZmeny.elapsed() >= kNejdeleNeulozenoMs - kPrestavkaPsaniMs)
+                    return; // the timer runs out soon however the typing goes on
+                m_casovacTextu->start();
+            });
+    }
+    if (!m_adresarTextu.isEmpty())
+        uklidTextySQL(m_adresarTextu);
+}
+
+void THlavni::Obnovit_TextySQL(const QString& soubor)
+{
+    m_klicTextu.clear();
+    m_ulozeneTexty = {};
+    if (m_adresarTextu.isEmpty())
+        return;
+    const QString klic = klicDatabaze(soubor);
+    if (const std::optional<TextySQL> texty = nactiTextySQL(m_adresarTextu, klic)) {
+        for (size_t i = 0; i < SynEdit.size(); ++i) {
+            QsciScintilla* e = SynEdit[i];
+            e->setText((*texty)[i]);
+            // Undo does not take the editor back to empty.
+            e->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+            Oznacit_Ulozene(e);
+        }
+        m_ulozeneTexty = *texty;
+    }
+    m_klicTextu = klic;
+    m_casovacTextu->stop();
+}
+
+void THlavni::Ulozit_TextySQL(bool vzdyHlasit)
+{
+    if (m_casovacTextu)
+        m_casovacTextu->stop();
+    if (m_adresarTextu.isEmpty() || m_klicTextu.isEmpty())
+        return;
+    TextySQL texty;
+    for (size_t i = 0; i < SynEdit.size(); ++i)
+        texty[i] = SynEdit[i]->text();
+    if (texty == m_ulozeneTexty)
+        return;
+    try {
+        ulozTextySQL(m_adresarTextu, m_klicTextu, texty);
+    } catch (const Chyba& e) {
+        // While typing goes on, once until a save succeeds again.
+        if (vzdyHlasit || !m_chybaUlozeniHlasena)
+            Zprava_Chyba(QStringLiteral("Texty SQL se nepodařilo uložit do složky \"%1\".\r\n%2")
+                             .arg(QDir::toNativeSeparators(m_adresarTextu), e.zprava()));
+        m_chybaUlozeniHlasena = true;
+        return;
+    }
+    m_chybaUlozeniHlasena = false;
+    m_ulozeneTexty = texty;
+    for (QsciScintilla* e : SynEdit)
+        Oznacit_Ulozene(e);
+}

@@ -8,6 +8,9 @@ set -euo pipefail
 packages=(
   build-essential cmake
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+  # Qt's platform interface: the window tests send close events and screen
+  # changes as the window system does.
+  qt6-base-private-dev
   libqscintilla2-qt6-dev
   libsqlite3-dev sqlite3
   libexpat1-dev rapidjson-dev

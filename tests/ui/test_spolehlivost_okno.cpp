@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -209,6 +210,73 @@ private slots:
                 QVERIFY2(selhalo, qPrintable(kde));
             }
             okno->Akce_Zavrit->trigger();
+            QVERIFY(n < 1000);
+        }
+    }
+
+    // ------------------------------------- closing, the commit failing
+
+    void zavreniSChybamiIo_data()
+    {
+        QTest::addColumn<int>("druhy");
+        QTest::newRow("a write") << int(VfsChyby::Zapis);
+        QTest::newRow("a sync") << int(VfsChyby::Synchronizace);
+        QTest::newRow("a lock") << int(VfsChyby::Zamek);
+    }
+    // For every N: "Zavřít" with a transaction pending, whose commit meets
+    // the Nth failing write, sync or lock. The window and the file always
+    // agree: closed without a word, the change is in the file; closed saying
+    // that the transaction was rolled back, it is not, and the file is sound;
+    // still open saying so, the transaction is kept, and the next "Zavřít"
+    // commits it.
+    void zavreniSChybamiIo()
+    {
+        QFETCH(int, druhy);
+        const QString soubor = cesta(QStringLiteral("zavreni.sqlite"));
+        const QString nepotvrzeno = QStringLiteral("Změny v databázi se nepodařilo potvrdit.\r\n");
+        int drzenych = 0, vracenych = 0;
+        for (int n = 1;; ++n) {
+            QFile::remove(soubor);
+            QCOMPARE(hodnota(soubor, QStringLiteral("CREATE TABLE t (x); SELECT 1")), QStringLiteral("1"));
+            otevri(soubor);
+            spust(QStringLiteral("BEGIN; INSERT INTO t VALUES (1);"));
+            QVERIFY(okno->spojeni().transakceAktivni());
+            d->vymaz();
+            VfsChyby::nastav(druhy, n);
+            okno->Akce_Zavrit->trigger();
+            const bool selhalo = VfsChyby::selhalo();
+            VfsChyby::vypni();
+            if (selhalo)
+                ++m_chyb;
+            const QStringList z = zpravy();
+            const QString kde = QStringLiteral("N = %1: %2").arg(n).arg(z.join(QStringLiteral(" / ")));
+            if (z.isEmpty()) {
+                QVERIFY2(odpojeno(), qPrintable(kde));
+                QCOMPARE(hodnota(soubor, QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("1"));
+                if (!selhalo) {
+                    qInfo("%d faults tried: %d kept the transaction, %d rolled it back", n - 1, drzenych, vracenych);
+                    break;
+                }
+            } else if (z.size() == 1 && z.first().startsWith(nepotvrzeno)
+                       && z.first().endsWith(QStringLiteral("\r\n\r\nTransakce byla vrácena zpět, její nepotvrzené "
+                                                            "změny jsou ztraceny."))) {
+                ++vracenych;
+                QVERIFY2(odpojeno(), qPrintable(kde));
+                QCOMPARE(hodnota(soubor, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+                QCOMPARE(hodnota(soubor, QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("0"));
+            } else {
+                ++drzenych;
+                QVERIFY2(z.size() == 1 && z.first().startsWith(nepotvrzeno)
+                             && z.first().endsWith(QStringLiteral("\r\n\r\nDatabáze zůstává otevřená i s "
+                                                                  "nepotvrzenými změnami.")),
+                         qPrintable(kde));
+                QVERIFY2(pripojenoK(soubor) && okno->spojeni().transakceAktivni(), qPrintable(kde));
+                d->vymaz();
+                okno->Akce_Zavrit->trigger();
+                QVERIFY2(zpravy().isEmpty(), qPrintable(zpravy().join(QStringLiteral(" / "))));
+                QVERIFY(odpojeno());
+                QCOMPARE(hodnota(soubor, QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("1"));
+            }
             QVERIFY(n < 1000);
         }
     }
@@ -420,6 +488,67 @@ private slots:
         }
         okno.reset();
         zamek.reset();
+    }
+
+    // ------------------------------------------ an installed program
+
+    // The program's folder cannot be written (an installed program):
+    // "Otevřít", "Nový" and "Export" start in the folder of the most recent
+    // file of the history that still exists, else in the home folder.
+    void dialogyInstalovanehoProgramu()
+    {
+        // The settings move to the user's folder: a test one.
+        QStandardPaths::setTestModeEnabled(true);
+        const QString konfigurace = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+        const auto uklid = qScopeGuard([&] {
+            okno.reset();
+            QDir(konfigurace).removeRecursively();
+            QStandardPaths::setTestModeEnabled(false);
+        });
+        QTemporaryDir program;
+        QVERIFY(QFile::link(cestaKnihovny(AdresarProgramu()), cestaKnihovny(program.path() + QLatin1Char('/'))));
+        noveOkno(program.path());
+        QVERIFY(QDir(m_data.path()).mkpath(QStringLiteral("instalace/a")));
+        QVERIFY(QDir(m_data.path()).mkpath(QStringLiteral("instalace/b")));
+        const QString starsi = cesta(QStringLiteral("instalace/a/starsi.sqlite"));
+        const QString novejsi = cesta(QStringLiteral("instalace/b/novejsi.sqlite"));
+        for (const QString& soubor : {starsi, novejsi}) {
+            QCOMPARE(hodnota(soubor, QStringLiteral("CREATE TABLE t (x); SELECT 1")), QStringLiteral("1"));
+            otevri(soubor);
+            QVERIFY(pripojenoK(soubor));
+            okno->Akce_Zavrit->trigger();
+        }
+        QVERIFY(QFile::remove(novejsi));
+        {
+            ZakazZapisu zamek(program.path());
+            if (!zamek.funguje())
+                QSKIP(qPrintable(QStringLiteral("Cannot make a folder read-only for root here: ") + zamek.proc()));
+            const QString slozka = QDir::toNativeSeparators(cesta(QStringLiteral("instalace/a")));
+            d->vymaz();
+            otevri(starsi);
+            QVERIFY(pripojenoK(starsi));
+            QCOMPARE(d->zaznamy.constFirst().druh, QStringLiteral("otevrit"));
+            QCOMPARE(d->zaznamy.constFirst().otevreni.adresar, slozka);
+            spust(QStringLiteral("SELECT 1 AS a"));
+            d->vymaz();
+            d->ulozeni.append(std::nullopt);
+            okno->Akce_Export->trigger();
+            QCOMPARE(d->zaznamy.size(), 1);
+            QCOMPARE(d->zaznamy.constFirst().ulozeni.adresar, slozka);
+            okno->Akce_Zavrit->trigger();
+            d->vymaz();
+            d->ulozeni.append(std::nullopt);
+            okno->Akce_Novy->trigger();
+            QCOMPARE(d->zaznamy.size(), 1);
+            QCOMPARE(d->zaznamy.constFirst().ulozeni.adresar, slozka);
+            // No file of the history is left.
+            QVERIFY(QFile::remove(starsi));
+            d->vymaz();
+            d->otevreni.append(std::nullopt);
+            okno->Akce_Otevrit->trigger();
+            QCOMPARE(d->zaznamy.size(), 1);
+            QCOMPARE(d->zaznamy.constFirst().otevreni.adresar, QDir::toNativeSeparators(QDir::homePath()));
+        }
     }
 
     // ---------------------------------------------------------- export

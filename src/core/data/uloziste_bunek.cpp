@@ -1,6 +1,5 @@
 #include "data/uloziste_bunek.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -19,26 +18,27 @@ void UlozisteBunek::vymaz(int sloupcu)
     m_obsazenoArena = 0;
 }
 
+// Blocks and pieces come from operator new, as any other memory of the
+// program does (a test can make it run out), aligned to a huge page.
 void UlozisteBunek::Uvolneni::operator()(void* p) const noexcept
 {
-    std::free(p);
+    ::operator delete(p, std::align_val_t(kVelkaStranka));
 }
 
 void* UlozisteBunek::vyhrad(size_t n, bool velka)
 {
-    void* p = nullptr;
-    if (velka) {
-        // Whole huge pages, aligned to them: the kernel backs them with 2 MiB
-        // pages where it can (transparent huge pages in "madvise" mode).
-        const size_t zaokrouhleno = (n + kVelkaStranka - 1) / kVelkaStranka * kVelkaStranka;
-        p = std::aligned_alloc(kVelkaStranka, zaokrouhleno);
-        if (p)
-            madvise(p, zaokrouhleno, MADV_HUGEPAGE);
-    } else {
-        p = std::malloc(n);
+    if (!velka) {
+        // A small store keeps to small pages, also where the kernel would
+        // give huge ones to any aligned memory.
+        void* p = ::operator new(n, std::align_val_t(kVelkaStranka));
+        madvise(p, n, MADV_NOHUGEPAGE);
+        return p;
     }
-    if (!p)
-        throw std::bad_alloc();
+    // Whole huge pages: the kernel backs them with 2 MiB pages where it can
+    // (transparent huge pages in "madvise" mode).
+    const size_t zaokrouhleno = (n + kVelkaStranka - 1) / kVelkaStranka * kVelkaStranka;
+    void* p = ::operator new(zaokrouhleno, std::align_val_t(kVelkaStranka));
+    madvise(p, zaokrouhleno, MADV_HUGEPAGE);
     return p;
 }
 

@@ -68,6 +68,8 @@ public:
     Hlidani& operator=(const Hlidani&) = delete;
 
     void prikaz(int cislo) { m_stav.prikaz = cislo; }
+    // The callback asked to stop.
+    bool zastaveno() const { return m_zastaveno; }
 
     // An exception of the callback, kept while SQLite unwinds; thrown again
     // once the statement has stopped.
@@ -89,7 +91,10 @@ private:
         h->m_stav.radku = h->m_sada.ulozeno();
         // Nothing may be thrown through SQLite's own frames.
         try {
-            return h->m_prubeh.hlaseni(h->m_stav) ? 0 : 1;
+            if (h->m_prubeh.hlaseni(h->m_stav))
+                return 0;
+            h->m_zastaveno = true;
+            return 1;
         } catch (...) {
             h->m_vyjimka = std::current_exception();
             return 1;
@@ -103,12 +108,16 @@ private:
     qint64 m_posledni = 0;
     StavPrubehu m_stav;
     std::exception_ptr m_vyjimka;
+    bool m_zastaveno = false;
 };
 
 } // namespace
 
-void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const Prubeh& prubeh)
+void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const Prubeh& prubeh, KonecBehu* konecBehu)
 {
+    KonecBehu mistni;
+    KonecBehu& k = konecBehu ? *konecBehu : mistni;
+    k = KonecBehu();
     sada.zavri();
     if (text.isEmpty())
         throw Chyba(QStringLiteral("SQL statement not set"));
@@ -126,6 +135,9 @@ void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const Prubeh
     const char* zbytek = zacatek;
     // A transaction that the text opened and left open is rolled back unless
     // the run ends normally.
+    // A transaction of an earlier run, for as long as the text has not
+    // ended it itself.
+    bool predchoziTransakce = db.transakceAktivni();
     Transakce vraceni(db, Transakce::Druh::Hlidana);
     Hlidani hlidani(h, prubeh, sada);
     int cislo = 0;
@@ -182,8 +194,14 @@ void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const Prubeh
                     misto.posun = qBound(misto.od, qsizetype(pocatekPrikazu - zacatek) + posunChyby, misto.po);
                 throw Chyba(chyba, misto);
             }
+            if (!db.transakceAktivni())
+                predchoziTransakce = false;
         }
     } catch (...) {
+        k.preruseno = hlidani.zastaveno();
+        // The guard leaves a transaction of an earlier run alone: what is
+        // seen here is what SQLite did.
+        k.transakceVracena = predchoziTransakce && !db.transakceAktivni();
         sada.zavri();
         throw;
     }

@@ -27,4 +27,18 @@
 // statement); returning false stops the run, which then fails with SQLite's
 // "interrupted". The result set may be read meanwhile (its fields and the
 // rows stored so far).
-void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const Prubeh& prubeh = {});
+//
+// konecBehu, when given, is told how the run ended (also when it fails).
+struct KonecBehu {
+    // The progress callback stopped the run (the user's "Storno").
+    bool preruseno = false;
+    // A transaction that was open before the run (an earlier run opened it)
+    // was open when the failing statement began and is gone after the run:
+    // SQLite rolled it back whole, with the uncommitted changes of the
+    // earlier runs (a stopped or failed write inside it, ON CONFLICT
+    // ROLLBACK). A stopped read leaves it open; a COMMIT or ROLLBACK of the
+    // text itself does not count.
+    bool transakceVracena = false;
+};
+void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const Prubeh& prubeh = {},
+              KonecBehu* konecBehu = nullptr);

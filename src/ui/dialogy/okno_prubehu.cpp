@@ -1,11 +1,94 @@
 #include "dialogy/okno_prubehu.h"
 
 #include <QApplication>
+#include <QList>
 #include <QLocale>
+#include <QPointer>
 #include <QProgressDialog>
+#include <QWindow>
 #include <utility>
 
 namespace {
+
+// Keeps the user's input away from the windows that were open when the work
+// began, wherever it comes from (the window system, a test's events sent
+// straight to a widget, a shortcut); other events, the close event among
+// them, pass. A click into such a window brings the progress window up.
+class BlokovaniVstupu : public QObject {
+public:
+    explicit BlokovaniVstupu(QProgressDialog* dialog) : m_dialog(dialog)
+    {
+        for (QWidget* okno : QApplication::topLevelWidgets())
+            if (okno != dialog)
+                m_okna.append(okno);
+        qApp->installEventFilter(this);
+    }
+    ~BlokovaniVstupu() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* objekt, QEvent* udalost) override
+    {
+        if (!vstup(udalost->type()) || !blokovane(objekt))
+            return false;
+        if (udalost->type() == QEvent::MouseButtonPress && m_dialog && m_dialog->isVisible()) {
+            m_dialog->raise();
+            m_dialog->activateWindow();
+        }
+        return true;
+    }
+
+private:
+    static bool vstup(QEvent::Type typ)
+    {
+        switch (typ) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // The object belongs to one of the blocked windows: a widget in it, the
+    // window's platform window, an action or shortcut of it.
+    bool blokovane(QObject* objekt) const
+    {
+        QWidget* okno = nullptr;
+        if (auto* w = qobject_cast<QWindow*>(objekt)) {
+            for (const QPointer<QWidget>& o : m_okna)
+                if (o && o->windowHandle() == w)
+                    return true;
+            return false;
+        }
+        for (QObject* o = objekt; o && !okno; o = o->parent())
+            if (o->isWidgetType())
+                okno = static_cast<QWidget*>(o)->window();
+        return okno && m_okna.contains(okno);
+    }
+
+    QPointer<QProgressDialog> m_dialog;
+    QList<QPointer<QWidget>> m_okna;
+};
 
 // Steps of the progress bar (the counts may exceed an int).
 constexpr int kKroku = 1000;
@@ -27,7 +110,6 @@ OknoPrubehu::OknoPrubehu(QWidget* vlastnik, const QString& titulek, const QStrin
     m_dialog = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Storno"), 0, kKroku, vlastnik);
     m_dialog->setObjectName(jmenoObjektu);
     m_dialog->setWindowTitle(titulek);
-    m_dialog->setWindowModality(Qt::ApplicationModal);
     m_dialog->setMinimumDuration(kZpozdeniMs);
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);
@@ -35,6 +117,7 @@ OknoPrubehu::OknoPrubehu(QWidget* vlastnik, const QString& titulek, const QStrin
     // Esc stops the work however the dialog takes it (its own shortcut or the
     // dialog's rejection).
     QObject::connect(m_dialog.get(), &QDialog::rejected, m_dialog.get(), &QProgressDialog::cancel);
+    m_blokovani = std::make_unique<BlokovaniVstupu>(m_dialog.get());
     m_hodiny.start();
     m_predchozi = std::exchange(g_aktivni, this);
 }

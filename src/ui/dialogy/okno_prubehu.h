@@ -11,13 +11,17 @@ class QProgressDialog;
 class QWidget;
 
 // The progress window of long work (running SQL, export, import, loading):
-// modal, shown only when the work takes more than half a second, with the
-// records done (of the total where it is known), the elapsed time and
-// "Storno". Until it shows, the windows only repaint, so that a click cannot
-// start another command in the middle of the work. The busy pointer is on
-// for as long as the object lives (the arrow with the hourglass once the
-// window shows, so that "Storno" stays clickable). The dialog's object name
-// is the caller's, for tests. One long work runs at a time (aktivni()).
+// shown only when the work takes more than half a second, with the records
+// done (of the total where it is known), the elapsed time and "Storno".
+// While the work runs, the windows that were open when it began take no
+// input, as under a modal window, so that nothing can start another command
+// in the middle of it; unlike Qt's modality this lets the window system's
+// close of the main window through (Qt would drop it), so that closing the
+// program can ask to stop the work. Until the progress window shows, the
+// windows only repaint. The busy pointer is on for as long as the object
+// lives (the arrow with the hourglass once the window shows, so that
+// "Storno" stays clickable). The dialog's object name is the caller's, for
+// tests. One long work runs at a time (aktivni()).
 class OknoPrubehu {
 public:
     // popisSCelkem: the text of the progress with %1 (records done) and %2
@@ -55,6 +59,7 @@ private:
     bool ukaz(QString text, qint64 hotovo, qint64 celkem);
 
     std::unique_ptr<QProgressDialog> m_dialog;
+    std::unique_ptr<QObject> m_blokovani; // the input of the other windows
     OknoPrubehu* m_predchozi = nullptr;
     QString m_sCelkem, m_bezCelku;
     QElapsedTimer m_hodiny;

@@ -4,8 +4,36 @@
 
 #include <QDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
+
+namespace {
+
+// Esc in the editor closes the window, as in any dialog. The editor would
+// take the key for itself (it cancels a selection there), and it has no use
+// for it in a text window.
+class EscZaviraOkno : public QObject {
+public:
+    explicit EscZaviraOkno(QDialog* okno) : QObject(okno), m_okno(okno) {}
+
+    bool eventFilter(QObject* objekt, QEvent* udalost) override
+    {
+        if (udalost->type() == QEvent::KeyPress) {
+            const auto* klavesa = static_cast<QKeyEvent*>(udalost);
+            if (klavesa->key() == Qt::Key_Escape && klavesa->modifiers() == Qt::NoModifier) {
+                m_okno->reject();
+                return true;
+            }
+        }
+        return QObject::eventFilter(objekt, udalost);
+    }
+
+private:
+    QDialog* m_okno;
+};
+
+} // namespace
 
 QWidget* vytvorOknoText(const ParametryTextu& p, QWidget* rodic)
 {
@@ -60,6 +88,7 @@ QWidget* vytvorOknoText(const ParametryTextu& p, QWidget* rodic)
                         utf8.constData());
     pole->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     pole->setReadOnly(p.jenCteni);
+    pole->installEventFilter(new EscZaviraOkno(okno));
     // Centre of the screen.
     if (QScreen* obrazovka = rodic ? rodic->screen() : QGuiApplication::primaryScreen()) {
         const QRect r = obrazovka->availableGeometry();

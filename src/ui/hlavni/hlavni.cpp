@@ -164,6 +164,7 @@ void THlavni::vytvorMenu()
     // Client area 830 x 560 below the menu bar, at the designed position.
     resize(830, 560 + menuBar()->sizeHint().height());
     move(332, 301);
+    vlozitDoObrazovky();
 }
 
 bool THlavni::FormCreate()
@@ -218,10 +219,10 @@ void THlavni::Nastavit_Akce()
         a->setEnabled(s.vysledek);
 }
 
-void THlavni::FormClose()
+bool THlavni::FormClose()
 {
     Ulozit_StavOkna();
-    odpojit();
+    return odpojit(true);
 }
 
 void THlavni::closeEvent(QCloseEvent* udalost)
@@ -237,11 +238,21 @@ void THlavni::closeEvent(QCloseEvent* udalost)
             != tlacitko::Ano)
             return;
         m_zavritPoPraci = true;
-        connect(prace->dialog(), &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &QWidget::close); });
+        // A close that ends up refused (a failed commit, the user's "No")
+        // leaves the window as before: the next long work asks again.
+        connect(prace->dialog(), &QObject::destroyed, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                m_zavritPoPraci = false;
+                close();
+            });
+        });
         prace->zrus();
         return;
     }
-    FormClose();
+    if (!FormClose()) {
+        udalost->ignore();
+        return;
+    }
     udalost->accept();
 }
 

@@ -40,8 +40,14 @@ public:
     QString adresarProgramu() const { return m_adresarProgramu; }
     StavAkci stavAkci() const { return m_stavAkci; }
 
+    // Fits the window (its frame and status strip included) and its minimum
+    // size into the available area of its screen, keeping the designed or
+    // restored geometry where it fits (hlavni_obrazovka.cpp).
+    void vlozitDoObrazovky();
+
 protected:
     void closeEvent(QCloseEvent* udalost) override;
+    void showEvent(QShowEvent* udalost) override;
 
 private:
     void vytvorAkce();
@@ -55,7 +61,8 @@ private:
     void sjednotPismoTlacitek();
     QList<QToolButton*> m_tlacitkaSTextem;
 
-    void FormClose();
+    // False when the window is to stay open (odpojit).
+    bool FormClose();
     void Nastavit_Akce();
     void Akce_KonecProgramuExecute();
 
@@ -73,8 +80,12 @@ private:
     void Akce_ZavritExecute();
     void Akce_NovyExecute();
     void Akce_VypisTabulekExecute();
-    // Closes the result set, commits a transaction left open and disconnects.
-    void odpojit();
+    // Commits a transaction left open, closes the result set and
+    // disconnects. When the commit fails and SQLite keeps the transaction,
+    // nothing is thrown away: it says why and keeps the database open (false);
+    // when the program is to end (priUkonceni) it asks instead whether to end
+    // and lose the changes, and false is the user's "No".
+    bool odpojit(bool priUkonceni = false);
 
     // ---- SQL run (hlavni_spusteni_sql.cpp) ----------------------------------
     void Akce_SpustitSQLExecute();
@@ -275,6 +286,8 @@ private:
     bool m_behSQL = false;
     // The window was asked to close while long work ran.
     bool m_zavritPoPraci = false;
+    // Fitted to its screen once shown.
+    bool m_vlozenoNaObrazovce = false;
 
 public:
     // Components (owned by the Qt object tree).

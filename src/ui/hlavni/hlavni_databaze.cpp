@@ -5,6 +5,7 @@
 
 #include "dialogy/dialogy.h"
 
+#include "app/vychozi_adresar.h"
 #include "data/schema.h"
 #include "data/vzory_data_casu.h"
 
@@ -17,28 +18,50 @@
 #include <QLabel>
 #include <QTabWidget>
 
-void THlavni::odpojit()
+bool THlavni::odpojit(bool priUkonceni)
 {
     // The SQL texts are kept for the database they were written for.
     Ulozit_TextySQL();
-    m_klicTextu.clear();
-    m_verzeSchematu = -1;
-    SQLQuery1.zavri();
     if (SQLite3Connection1.pripojeno()) {
         try {
             SQLite3Connection1.potvrd();
         } catch (const Chyba& e) {
-            Zprava_Chyba(e.zprava());
+            const QString proc = QStringLiteral("Změny v databázi se nepodařilo potvrdit.\r\n") + e.zprava();
+            if (!SQLite3Connection1.transakceAktivni()) {
+                // SQLite has rolled the transaction back itself: there is
+                // nothing left to keep.
+                Zprava_Varovani(QStringLiteral("Chyba"),
+                                proc + QStringLiteral("\r\n\r\nTransakce byla vrácena zpět, "
+                                                      "její nepotvrzené změny jsou ztraceny."));
+            } else if (!priUkonceni) {
+                // Disconnecting would roll the changes back: the database
+                // stays open with its transaction, and the commit can be
+                // tried again.
+                Zprava_Varovani(QStringLiteral("Chyba"),
+                                proc + QStringLiteral("\r\n\r\nDatabáze zůstává otevřená i s nepotvrzenými "
+                                                      "změnami."));
+                return false;
+            } else if (Dotaz(QStringLiteral("Ukončení programu"),
+                             proc + QStringLiteral("\r\n\r\nChcete program přesto ukončit? "
+                                                   "Nepotvrzené změny budou ztraceny."),
+                             2)
+                       != tlacitko::Ano) {
+                return false;
+            }
         }
-        SQLite3Connection1.zavri();
     }
+    m_klicTextu.clear();
+    m_verzeSchematu = -1;
+    SQLQuery1.zavri();
+    SQLite3Connection1.zavri();
+    return true;
 }
 
 void THlavni::Akce_OtevritExecute()
 {
     ParametryOtevreni p;
     p.titulek = QStringLiteral("Vyberte soubor databáze");
-    p.adresar = m_adresarProgramu;
+    p.adresar = Vychozi_Adresar(DialogSouboru::Otevrit, m_adresarProgramu, Historie);
     p.filtr = QStringLiteral("Soubor Tabulomat (*.sqlite)|*.sqlite|Všechny formáty DB ...|*.*");
     p.indexFiltru = 1;
     if (const auto soubor = dialogy().otevritSoubor(p))
@@ -47,7 +70,8 @@ void THlavni::Akce_OtevritExecute()
 
 void THlavni::Pripojit_Databazi(const QString& soubor)
 {
-    odpojit();
+    if (!odpojit())
+        return;
     QStringList tabulky;
     QString vypis;
     try {
@@ -86,7 +110,8 @@ void THlavni::Pripojit_Databazi(const QString& soubor)
 
 void THlavni::Akce_ZavritExecute()
 {
-    odpojit();
+    if (!odpojit())
+        return;
     La_Soubor->clear();
     for (QsciScintilla* e : SynEdit)
         e->clear();
@@ -101,6 +126,7 @@ void THlavni::Akce_ZavritExecute()
 void THlavni::Akce_NovyExecute()
 {
     ParametryUlozeni p;
+    p.adresar = Vychozi_Adresar(DialogSouboru::Novy, m_adresarProgramu, Historie);
     p.filtr = QStringLiteral("Tabulomat|*.sqlite");
     p.indexFiltru = 1;
     p.soubor = QStringLiteral("nova_databaze");
@@ -108,6 +134,8 @@ void THlavni::Akce_NovyExecute()
     p.dotazNaPrepsani = true;
     const auto volba = dialogy().ulozitSoubor(p);
     if (!volba)
+        return;
+    if (!odpojit())
         return;
     const QString soubor = volba->soubor;
     const QFileInfo info(soubor);
@@ -123,7 +151,6 @@ void THlavni::Akce_NovyExecute()
         for (const char* pripona : {"-journal", "-wal", "-shm"})
             QFile::remove(soubor + QLatin1String(pripona));
     }
-    odpojit();
     try {
         SQLite3Connection1.otevri(soubor);
         // Taking the write lock makes SQLite create the file now.

@@ -5,6 +5,7 @@
 
 #include "dialogy/dialogy.h"
 
+#include "app/vychozi_adresar.h"
 #include "export/export.h"
 
 #include <QAction>
@@ -32,6 +33,7 @@ void THlavni::Export_Dialog(QWidget* vlastnik, SadaVysledku& sada, const QString
         return;
     }
     ParametryUlozeni p;
+    p.adresar = Vychozi_Adresar(DialogSouboru::Export, m_adresarProgramu, Historie);
     p.filtr = filtrExportu();
     p.indexFiltru = 1;
     p.soubor = vychoziJmeno;

@@ -26,6 +26,9 @@
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+const QString kPreruseno = QStringLiteral("Zpracování bylo přerušeno.");
+const QString kTransakceVracena =
+    QStringLiteral("Otevřená transakce byla vrácena zpět, její nepotvrzené změny jsou ztraceny.");
 
 } // namespace
 
@@ -84,6 +87,7 @@ void THlavni::Akce_SpustitSQLExecute()
     QElapsedTimer hodiny;
     hodiny.start();
     QString chyba;
+    KonecBehu konec;
     QsciScintilla* editor = aktivniEditor();
     long zacatek = 0;
     QString text = textKeSpusteni(&zacatek);
@@ -112,7 +116,7 @@ void THlavni::Akce_SpustitSQLExecute()
         Prubeh prubeh;
         prubeh.hlaseni = [this, &okno](const StavPrubehu& stav) { return prubehBehu(okno, stav); };
         try {
-            spustSQL(SQLite3Connection1, text, SQLQuery1, prubeh);
+            spustSQL(SQLite3Connection1, text, SQLQuery1, prubeh, &konec);
         } catch (const Chyba& e) {
             chyba = QStringLiteral("Chyba: ") + e.zprava();
             misto = e.misto();
@@ -126,11 +130,19 @@ void THlavni::Akce_SpustitSQLExecute()
     }
     La_Prubeh->clear();
     if (!chyba.isEmpty()) {
-        if (misto && editor)
-            Ukazat_MistoChyby(editor, zacatek, napsano, text, puvod, *misto);
-        Zprava_Varovani(QStringLiteral("Chyba"), chyba);
+        const QString vracena = konec.transakceVracena ? kCrLf + kTransakceVracena : QString();
+        // The user's own "Storno" is no error.
+        if (konec.preruseno) {
+            Zprava_Info(kPreruseno + vracena);
+        } else {
+            if (misto && editor)
+                Ukazat_MistoChyby(editor, zacatek, napsano, text, puvod, *misto);
+            Zprava_Varovani(QStringLiteral("Chyba"), chyba + vracena);
+        }
     }
     pridejDoLogu(QString());
+    if (konec.transakceVracena)
+        pridejDoLogu(casoveRazitko(QDateTime::currentDateTime()) + QLatin1Char(' ') + kTransakceVracena);
     if (chyba.isEmpty()) {
         pridejDoLogu(casoveRazitko(QDateTime::currentDateTime())
                      + QStringLiteral(" ***  Zahájeno zpracování SQL dotazu  ***"));

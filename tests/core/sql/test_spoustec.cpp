@@ -469,6 +469,80 @@ private slots:
         QCOMPARE(cislo(QStringLiteral("SELECT count(*) FROM t")), qint64(0));
     }
 
+    // How a run ended, as data: whether the watcher stopped it, and whether
+    // a transaction that an earlier run left open is gone after it (SQLite
+    // rolls the whole transaction back when a write inside it is stopped or
+    // ends by ROLLBACK on a conflict; a stopped read leaves it open).
+    void konecBehu_data()
+    {
+        QTest::addColumn<QString>("predtim"); // an earlier run; "" for none
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("zastavit");
+        QTest::addColumn<bool>("preruseno");
+        QTest::addColumn<bool>("vracena");
+        QTest::addColumn<bool>("transakce"); // still open after the run
+        QTest::addColumn<qint64>("radku");   // rows of t the connection sees after the run
+        const QString otevrena = QStringLiteral("BEGIN; INSERT INTO t (name) VALUES ('a')");
+        const QString nekonecnyZapis = QStringLiteral(
+            "INSERT INTO t (name) SELECT 'b' FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c)"
+            " SELECT x FROM c)");
+        const QString nekonecneCteni = QStringLiteral(
+            "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c");
+        QTest::newRow("write stopped in an earlier transaction")
+            << otevrena << nekonecnyZapis << true << true << true << false << qint64(0);
+        QTest::newRow("read stopped in an earlier transaction")
+            << otevrena << nekonecneCteni << true << true << false << true << qint64(1);
+        QTest::newRow("write stopped in the text's own transaction")
+            << QString() << QStringLiteral("BEGIN; INSERT INTO t (name) VALUES ('a'); ") + nekonecnyZapis << true
+            << true << false << false << qint64(0);
+        QTest::newRow("earlier transaction committed by the text, then stopped")
+            << otevrena << QStringLiteral("COMMIT; ") + nekonecnyZapis << true << true << false << false << qint64(1);
+        QTest::newRow("write stopped, no transaction")
+            << QString() << nekonecnyZapis << true << true << false << false << qint64(0);
+        QTest::newRow("error, earlier transaction kept")
+            << otevrena << QStringLiteral("INSERT INTO neni VALUES (1)") << false << false << false << true << qint64(1);
+        QTest::newRow("error that rolls the earlier transaction back")
+            << otevrena << QStringLiteral("INSERT OR ROLLBACK INTO t (id, name) VALUES (1, 'c')") << false << false
+            << true << false << qint64(0);
+    }
+    void konecBehu()
+    {
+        QFETCH(QString, predtim);
+        QFETCH(QString, sql);
+        QFETCH(bool, zastavit);
+        QFETCH(bool, preruseno);
+        QFETCH(bool, vracena);
+        QFETCH(bool, transakce);
+        QFETCH(qint64, radku);
+        if (!predtim.isEmpty())
+            spustSQL(db, predtim, sada);
+        int hlaseni = 0;
+        Prubeh hlidac;
+        hlidac.intervalMs = 10;
+        hlidac.hlaseni = [&](const StavPrubehu&) { return !zastavit || ++hlaseni < 3; };
+        KonecBehu konec;
+        konec.preruseno = !preruseno;
+        konec.transakceVracena = !vracena;
+        QVERIFY_THROWS_EXCEPTION(Chyba, spustSQL(db, sql, sada, hlidac, &konec));
+        QCOMPARE(konec.preruseno, preruseno);
+        QCOMPARE(konec.transakceVracena, vracena);
+        QCOMPARE(db.transakceAktivni(), transakce);
+        Prikaz p = db.priprav(QStringLiteral("SELECT count(*) FROM t"));
+        QVERIFY(p.krok());
+        QCOMPARE(p.cislo(0), radku);
+    }
+
+    // A run that ends well says so too.
+    void konecBehuBezChyby()
+    {
+        spustSQL(db, QStringLiteral("BEGIN; INSERT INTO t (name) VALUES ('a')"), sada);
+        KonecBehu konec;
+        konec.preruseno = konec.transakceVracena = true;
+        spustSQL(db, QStringLiteral("ROLLBACK"), sada, {}, &konec);
+        QVERIFY(!konec.preruseno);
+        QVERIFY(!konec.transakceVracena);
+    }
+
     // An exception of the watcher does not cross SQLite: it stops the run
     // and comes out of it.
     void vyjimkaHlidace()

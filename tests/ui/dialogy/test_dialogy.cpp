@@ -244,14 +244,24 @@ private slots:
         QCOMPARE(pole->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     }
 
+    // Esc goes where the user's key goes, to the editor that has the focus,
+    // and closes the window.
     void qtOknoTextModalniAZavrene()
     {
         nastavDialogy(nullptr);
-        naModalnim([](QWidget* w) {
-            QVERIFY(w->findChild<QsciScintilla*>(QStringLiteral("Memo")));
-            QTest::keyClick(w, Qt::Key_Escape);
+        bool zavreno = false;
+        naModalnim([&zavreno](QWidget* w) {
+            auto* pole = w->findChild<QsciScintilla*>(QStringLiteral("Memo"));
+            QVERIFY(pole);
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QCOMPARE(QApplication::focusWidget(), pole);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            zavreno = !w->isVisible();
+            if (!zavreno)
+                w->close();
         });
         Okno_Text(QStringLiteral("Výpis tabulek"), QString(), false);
+        QVERIFY(zavreno);
     }
 
     // The real save dialog: options, filters, proposed name; the chosen type

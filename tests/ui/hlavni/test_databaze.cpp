@@ -1,5 +1,6 @@
 #include "hlavni/hlavni.h"
 #include "mrizka/model_vysledku.h"
+#include "okenni_system.h"
 #include "skriptovane_dialogy.h"
 
 #include "app/program.h"
@@ -58,6 +59,24 @@ void operator delete(void* p, std::size_t) noexcept
     std::free(p);
 }
 void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+// The result's blocks are aligned to huge pages.
+void* operator new(std::size_t velikost, std::align_val_t zarovnani)
+{
+    if (velikost >= (std::size_t(1) << 20) && selhatPo.load() > 0 && --selhatPo == 0)
+        throw std::bad_alloc();
+    const std::size_t z = std::size_t(zarovnani);
+    if (void* p = std::aligned_alloc(z, (qMax(velikost, std::size_t(1)) + z - 1) / z * z))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept
 {
     std::free(p);
 }
@@ -493,7 +512,7 @@ private slots:
         const QString soubor = cesta(QStringLiteral("pamet.sqlite"));
         vytvor(soubor, QStringLiteral(
                            "CREATE TABLE t (x); CREATE TABLE velka (a, b, c, d);"
-                           "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 50000)"
+                           "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 200000)"
                            " INSERT INTO velka SELECT i, i, i, i FROM r;"));
         otevri(soubor);
         spust(QStringLiteral("SELECT 1 UNION ALL SELECT 2"));
@@ -621,6 +640,123 @@ private slots:
         QCOMPARE(z.text, QStringLiteral("a\r\nb\r\n"));
         QCOMPARE(z.okno.posuvniky, int(posuvniky::Zadny));
         QCOMPARE(z.okno.sirka, 450);
+    }
+
+    // A commit that fails (another program reads the file: "database is
+    // locked") throws nothing away. "Zavřít" and opening another file say
+    // why and leave the database open with its transaction and the window as
+    // it was; once the reader has gone, "Zavřít" commits.
+    void neuspesnePotvrzeniNicNezahodi_data()
+    {
+        QTest::addColumn<bool>("zavrit"); // "Zavřít"; else another file of the history
+        QTest::newRow("Zavřít") << true;
+        QTest::newRow("another file") << false;
+    }
+    void neuspesnePotvrzeniNicNezahodi()
+    {
+        QFETCH(bool, zavrit);
+        const QString soubor = cesta(zavrit ? QStringLiteral("potvrzeni_z.sqlite") : QStringLiteral("potvrzeni_j.sqlite"));
+        const QString jiny = cesta(zavrit ? QStringLiteral("jiny_z.sqlite") : QStringLiteral("jiny_j.sqlite"));
+        vytvor(soubor, QStringLiteral("CREATE TABLE t (x)"));
+        vytvor(jiny, QStringLiteral("CREATE TABLE j (y)"));
+        otevri(jiny);
+        okno->Akce_Zavrit->trigger();
+        otevri(soubor);
+        spust(QStringLiteral("BEGIN; INSERT INTO t VALUES (1);"));
+        QVERIFY(okno->spojeni().transakceAktivni());
+        okno->SynEdit[1]->setText(QStringLiteral("rozepsaný dotaz"));
+        const QString logPredtim = log();
+        okno->show();
+        QVERIFY(QTest::qWaitForWindowExposed(okno.get()));
+        d->vymaz();
+        {
+            // A reader's open transaction holds a shared lock on the file.
+            Spojeni ctenar;
+            ctenar.otevri(soubor);
+            ctenar.proved(QStringLiteral("BEGIN"));
+            Prikaz cteni = ctenar.priprav(QStringLiteral("SELECT count(*) FROM t"));
+            QVERIFY(cteni.krok());
+            if (zavrit)
+                QTest::mouseClick(okno->findChild<QToolButton*>(QStringLiteral("Tl_Zavrit")), Qt::LeftButton);
+            else
+                okno->Otevrit_Soubor(jiny);
+            QCOMPARE(d->texty(QStringLiteral("schranka")),
+                     QStringList{QStringLiteral("Změny v databázi se nepodařilo potvrdit.\r\n"
+                                                "SQLite3Connection1 : database is locked\r\n\r\n"
+                                                "Databáze zůstává otevřená i s nepotvrzenými změnami.")});
+            QCOMPARE(d->zaznamy.constFirst().priznaky, priznak::IkonaVarovani);
+            QVERIFY(okno->spojeni().pripojeno());
+            QCOMPARE(okno->spojeni().soubor(), soubor);
+            QVERIFY(okno->spojeni().transakceAktivni());
+            QCOMPARE(okno->La_Soubor->text(), soubor);
+            QCOMPARE(okno->SynEdit[1]->text(), QStringLiteral("rozepsaný dotaz"));
+            QCOMPARE(log(), logPredtim);
+            QCOMPARE(stav(), QStringLiteral("0001100000"));
+            cteni = Prikaz();
+            ctenar.proved(QStringLiteral("COMMIT"));
+        }
+        d->vymaz();
+        okno->Akce_Zavrit->trigger();
+        QCOMPARE(d->zaznamy.size(), 0);
+        QVERIFY(!okno->spojeni().pripojeno());
+        QCOMPARE(dotaz(soubor, QStringLiteral("SELECT count(*) FROM t")), qint64(1));
+    }
+
+    // Closing the window when the commit fails asks first (kind 2): "No"
+    // keeps the window and the transaction, "Yes" ends and rolls back. The
+    // close comes as the window system sends it.
+    void zavreniOknaPriNeuspesnemPotvrzeni()
+    {
+        const QString soubor = cesta(QStringLiteral("konec.sqlite"));
+        vytvor(soubor, QStringLiteral("CREATE TABLE t (x)"));
+        otevri(soubor);
+        spust(QStringLiteral("BEGIN; INSERT INTO t VALUES (1);"));
+        okno->show();
+        QVERIFY(QTest::qWaitForWindowExposed(okno.get()));
+        d->vymaz();
+        Spojeni ctenar;
+        ctenar.otevri(soubor);
+        ctenar.proved(QStringLiteral("BEGIN"));
+        Prikaz cteni = ctenar.priprav(QStringLiteral("SELECT count(*) FROM t"));
+        QVERIFY(cteni.krok());
+        const QString otazka = QStringLiteral("Změny v databázi se nepodařilo potvrdit.\r\n"
+                                              "SQLite3Connection1 : database is locked\r\n\r\n"
+                                              "Chcete program přesto ukončit? Nepotvrzené změny budou ztraceny.");
+        d->odpovedi << tlacitko::Ne << tlacitko::Ano;
+        posliZavreniOdSystemu(okno.get());
+        QCoreApplication::processEvents();
+        QCOMPARE(d->texty(QStringLiteral("schranka")), QStringList{otazka});
+        QCOMPARE(d->zaznamy.constFirst().titulek, QStringLiteral("Ukončení programu"));
+        QCOMPARE(d->zaznamy.constFirst().priznaky, 308);
+        QVERIFY(okno->isVisible());
+        QVERIFY(okno->spojeni().transakceAktivni());
+        posliZavreniOdSystemu(okno.get());
+        QCoreApplication::processEvents();
+        QCOMPARE(d->texty(QStringLiteral("schranka")), (QStringList{otazka, otazka}));
+        QVERIFY(!okno->isVisible());
+        QVERIFY(!okno->spojeni().pripojeno());
+        cteni = Prikaz();
+        ctenar.proved(QStringLiteral("COMMIT"));
+        QCOMPARE(dotaz(soubor, QStringLiteral("SELECT count(*) FROM t")), qint64(0));
+    }
+
+    // A failing statement that makes SQLite roll back a transaction of an
+    // earlier run: the error says that its changes are lost.
+    void chybaVraciPredchoziTransakci()
+    {
+        const QString soubor = cesta(QStringLiteral("konflikt.sqlite"));
+        vytvor(soubor, QStringLiteral("CREATE TABLE u (x UNIQUE)"));
+        otevri(soubor);
+        spust(QStringLiteral("BEGIN; INSERT INTO u VALUES (1), (2);"));
+        d->vymaz();
+        spust(QStringLiteral("INSERT OR ROLLBACK INTO u VALUES (2)"));
+        QCOMPARE(d->texty(QStringLiteral("schranka")),
+                 QStringList{QStringLiteral("Chyba: SQLite3Connection1 : UNIQUE constraint failed: u.x\r\n"
+                                            "Otevřená transakce byla vrácena zpět, její nepotvrzené změny jsou ztraceny.")});
+        QCOMPARE(d->zaznamy.constFirst().titulek, QStringLiteral("Chyba"));
+        QVERIFY(!okno->spojeni().transakceAktivni());
+        QVERIFY(log().endsWith(QStringLiteral(" Otevřená transakce byla vrácena zpět, její nepotvrzené změny jsou "
+                                              "ztraceny.\r\n")));
     }
 
     void zavreniOknaPotvrdiTransakci()

@@ -3,6 +3,7 @@
 // and stops on "Storno", Esc or the closing of the window; Ctrl+Enter runs SQL.
 #include "hlavni/hlavni.h"
 #include "mrizka/model_vysledku.h"
+#include "okenni_system.h"
 #include "skriptovane_dialogy.h"
 
 #include "app/program.h"
@@ -18,8 +19,10 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -142,7 +145,7 @@ private slots:
     }
 
     // "Storno" (a real click) and Esc stop a statement that would run
-    // forever and a fetch that would never end: reported as a failed run,
+    // forever and a fetch that would never end: a plain notice, no error,
     // the result closed, the text's own transaction rolled back.
     void stornoZastaviBeh_data()
     {
@@ -161,7 +164,6 @@ private slots:
         QCOMPARE(okno->La_Pocitadlo->text(), QStringLiteral("1 z 1"));
         const QString log = okno->SynEdit_log->text();
         PriOkne priOkne(*okno, [esc](QProgressDialog* dialog) {
-            QVERIFY(dialog->isModal());
             QVERIFY(dialog->labelText().startsWith(QStringLiteral("Příkaz č. 3\n")));
             if (esc)
                 QTest::keyClick(dialog, Qt::Key_Escape);
@@ -170,9 +172,9 @@ private slots:
         });
         spust(QStringLiteral("BEGIN; INSERT INTO t VALUES (1);\n") + dotaz);
         QVERIFY(priOkne.hotovo());
-        QCOMPARE(d->texty(QStringLiteral("schranka")),
-                 QStringList{QStringLiteral("Chyba: SQLite3Connection1 : interrupted\r\nChybný příkaz č. 3: ") + dotaz});
-        QCOMPARE(d->zaznamy.constFirst().titulek, QStringLiteral("Chyba"));
+        QCOMPARE(d->texty(QStringLiteral("schranka")), QStringList{QStringLiteral("Zpracování bylo přerušeno.")});
+        QCOMPARE(d->zaznamy.constFirst().titulek, titulekAplikace());
+        QCOMPARE(d->zaznamy.constFirst().priznaky, priznak::IkonaInfo);
         QVERIFY(!okno->vysledek().otevrena());
         QCOMPARE(okno->DBGrid1->model()->rowCount(), 0);
         QVERIFY(!okno->spojeni().transakceAktivni());
@@ -184,6 +186,50 @@ private slots:
         // The window works on.
         spust(QStringLiteral("SELECT 2 UNION ALL SELECT 3"));
         QCOMPARE(okno->La_Pocitadlo->text(), QStringLiteral("2 z 2"));
+    }
+
+    // "Storno" of a write inside a transaction that an earlier run opened:
+    // SQLite rolls the whole transaction back, and the notice and the log say
+    // so. A stopped read leaves the transaction open and says nothing of it.
+    void stornoVeTransakci_data()
+    {
+        QTest::addColumn<QString>("dotaz");
+        QTest::addColumn<bool>("vracena");
+        QTest::newRow("write") << QStringLiteral(
+            "INSERT INTO t SELECT x FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c)"
+            " SELECT x FROM c)") << true;
+        QTest::newRow("read") << kNekonecnyPrikaz << false;
+    }
+    void stornoVeTransakci()
+    {
+        QFETCH(QString, dotaz);
+        QFETCH(bool, vracena);
+        spust(QStringLiteral("BEGIN; INSERT INTO t VALUES (1);"));
+        QVERIFY(okno->spojeni().transakceAktivni());
+        const QString log = okno->SynEdit_log->text();
+        PriOkne priOkne(*okno, [](QProgressDialog* dialog) {
+            QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+        });
+        spust(dotaz);
+        QVERIFY(priOkne.hotovo());
+        const QString ztraceno = QStringLiteral("Otevřená transakce byla vrácena zpět, její nepotvrzené změny jsou ztraceny.");
+        QCOMPARE(d->texty(QStringLiteral("schranka")),
+                 QStringList{QStringLiteral("Zpracování bylo přerušeno.") + (vracena ? QStringLiteral("\r\n") + ztraceno : QString())});
+        QCOMPARE(d->zaznamy.constFirst().priznaky, priznak::IkonaInfo);
+        QCOMPARE(okno->spojeni().transakceAktivni(), !vracena);
+        const QStringList pridano = okno->SynEdit_log->text().mid(log.size()).split(QStringLiteral("\r\n"));
+        if (vracena) {
+            QCOMPARE(pridano.size(), 3);
+            QCOMPARE(pridano.at(0), QString());
+            QVERIFY2(pridano.at(1).startsWith(QStringLiteral("-- ")) && pridano.at(1).endsWith(QLatin1Char(' ') + ztraceno),
+                     qPrintable(pridano.at(1)));
+        } else {
+            QCOMPARE(pridano, (QStringList{QString(), QString()}));
+        }
+        // What the database holds: nothing of the lost transaction; the kept
+        // one is committed on closing.
+        okno->Akce_Zavrit->trigger();
+        QCOMPARE(::dotaz(m_soubor, QStringLiteral("SELECT count(*) FROM t")), qint64(vracena ? 0 : 1));
     }
 
     // While a big result is fetched, the grid already shows its first rows.
@@ -241,10 +287,108 @@ private slots:
         QCOMPARE(dotazy.size(), 3);
         QCOMPARE(dotazy.at(0), QStringLiteral("Probíhá zpracování. Chcete ho přerušit a program ukončit?"));
         QCOMPARE(dotazy.at(1), dotazy.at(0));
-        QVERIFY(dotazy.at(2).startsWith(QStringLiteral("Chyba: SQLite3Connection1 : interrupted")));
+        QCOMPARE(dotazy.at(2), QStringLiteral("Zpracování bylo přerušeno."));
         QTRY_VERIFY(!okno->isVisible());
         QVERIFY(!okno->spojeni().pripojeno());
         QCOMPARE(dotaz(m_soubor, QStringLiteral("SELECT count(*) FROM t")), qint64(0));
+    }
+
+    // The same with the close as the window system sends it (the close box,
+    // the window manager's "close") while the progress window is up: the
+    // question comes, "Ne" lets the work go on, "Ano" stops it and the
+    // window closes once it has ended.
+    void zavreniOdSystemuBehemBehu()
+    {
+        d->odpovedi << tlacitko::Ne << tlacitko::Ano;
+        int pokusu = 0;
+        QTimer zaviraci;
+        connect(&zaviraci, &QTimer::timeout, okno.get(), [&] {
+            auto* dialog = okno->findChild<QProgressDialog*>(QStringLiteral("Prubeh_SQL"));
+            if (!dialog || !dialog->isVisible() || pokusu >= 2 || d->texty(QStringLiteral("schranka")).size() < pokusu)
+                return;
+            ++pokusu;
+            posliZavreniOdSystemu(okno.get());
+        });
+        zaviraci.start(50);
+        PriOkne pojistka(*okno, [](QProgressDialog*) {});
+        spust(QStringLiteral("BEGIN; INSERT INTO t VALUES (1); ") + kNekonecnyPrikaz);
+        QVERIFY(pojistka.hotovo());
+        QCOMPARE(pokusu, 2);
+        const QStringList dotazy = d->texty(QStringLiteral("schranka"));
+        QCOMPARE(dotazy, (QStringList{QStringLiteral("Probíhá zpracování. Chcete ho přerušit a program ukončit?"),
+                                      QStringLiteral("Probíhá zpracování. Chcete ho přerušit a program ukončit?"),
+                                      QStringLiteral("Zpracování bylo přerušeno.")}));
+        QTRY_VERIFY(!okno->isVisible());
+        QVERIFY(!okno->spojeni().pripojeno());
+        QCOMPARE(dotaz(m_soubor, QStringLiteral("SELECT count(*) FROM t")), qint64(0));
+    }
+
+    // A close from the window system during the work, "Ano", and then the
+    // commit fails (a reader holds the file) and the user keeps the window:
+    // the window is as before, and a close during the next long work asks
+    // again.
+    void zavreniOdmitnutePoPraci()
+    {
+        spust(QStringLiteral("BEGIN; INSERT INTO t VALUES (1);"));
+        QVERIFY(okno->spojeni().transakceAktivni());
+        Spojeni ctenar;
+        ctenar.otevri(m_soubor);
+        ctenar.proved(QStringLiteral("BEGIN"));
+        Prikaz cteni = ctenar.priprav(QStringLiteral("SELECT count(*) FROM t"));
+        QVERIFY(cteni.krok());
+        const QStringList otazky{QStringLiteral("Probíhá zpracování. Chcete ho přerušit a program ukončit?"),
+                                 QStringLiteral("Zpracování bylo přerušeno."),
+                                 QStringLiteral("Změny v databázi se nepodařilo potvrdit.\r\n"
+                                                "SQLite3Connection1 : database is locked\r\n\r\n"
+                                                "Chcete program přesto ukončit? Nepotvrzené změny budou ztraceny.")};
+        for (const bool ukoncit : {false, true}) {
+            d->vymaz();
+            d->odpovedi << tlacitko::Ano << (ukoncit ? tlacitko::Ano : tlacitko::Ne);
+            PriOkne priOkne(*okno, [this](QProgressDialog*) { posliZavreniOdSystemu(okno.get()); });
+            spust(kNekonecnyPrikaz);
+            QVERIFY(priOkne.hotovo());
+            QTRY_COMPARE(d->texty(QStringLiteral("schranka")), otazky);
+            QCOMPARE(okno->isVisible(), !ukoncit);
+            QCOMPARE(okno->spojeni().transakceAktivni(), !ukoncit);
+        }
+        cteni = Prikaz();
+        ctenar.proved(QStringLiteral("COMMIT"));
+        QCOMPARE(dotaz(m_soubor, QStringLiteral("SELECT count(*) FROM t")), qint64(0));
+    }
+
+    // While the progress window is up, the main window takes no input: a
+    // click on a command or a key sent to the widget that had the focus does
+    // nothing; "Storno" still stops the work.
+    void behemPraceOknoNebereVstup()
+    {
+        okno->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        okno->SynEdit[1]->setText(QStringLiteral("SELECT 1"));
+        okno->PageControlSQL->setCurrentIndex(0);
+        okno->SynEdit[0]->setFocus();
+        QWidget* fokus = QApplication::focusWidget();
+        QVERIFY(fokus);
+        bool mimoDialog = true;
+        PriOkne priOkne(*okno, [&](QProgressDialog* dialog) {
+            auto* zavrit = okno->findChild<QToolButton*>(QStringLiteral("Tl_Zavrit"));
+            QTest::mouseClick(zavrit, Qt::LeftButton);
+            // The same click as the window system delivers it.
+            QTest::mouseClick(okno->windowHandle(), Qt::LeftButton, {},
+                              zavrit->mapTo(okno.get(), zavrit->rect().center()));
+            QTest::keyClicks(fokus, QStringLiteral("xyz"));
+            QTest::keyClick(fokus, Qt::Key_F9);
+            QTest::mouseClick(okno->PageControlSQL->tabBar(), Qt::LeftButton, {},
+                              okno->PageControlSQL->tabBar()->tabRect(1).center());
+            mimoDialog = okno->spojeni().pripojeno() && okno->PageControlSQL->currentIndex() == 0;
+            QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+        });
+        spust(kNekonecnyPrikaz);
+        QVERIFY(priOkne.hotovo());
+        QVERIFY(mimoDialog);
+        QVERIFY(okno->spojeni().pripojeno());
+        QCOMPARE(okno->SynEdit[0]->text(), kNekonecnyPrikaz);
+        QCOMPARE(okno->PageControlSQL->currentIndex(), 0);
+        QCOMPARE(d->texty(QStringLiteral("schranka")), QStringList{QStringLiteral("Zpracování bylo přerušeno.")});
     }
 
     // Ctrl+Enter runs SQL from inside the editor, as F9 does.

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -277,7 +278,9 @@ private slots:
             videno = true;
             if (auto* tlacitko = prubeh->findChild<QPushButton*>())
                 storno = tlacitko->text();
-            modalni = prubeh->windowModality() != Qt::NonModal;
+            // The main window takes no click while the work runs.
+            QTest::mouseClick(okno->findChild<QToolButton*>(QStringLiteral("Tl_Zavrit")), Qt::LeftButton);
+            modalni = okno->spojeni().pripojeno();
             viditelny = prubeh->isVisible();
             prubeh->cancel();
         });

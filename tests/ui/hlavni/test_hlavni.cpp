@@ -1,6 +1,7 @@
 #include "aplikace/aplikace.h"
 #include "dialogy/hranice_prikazu.h"
 #include "hlavni/hlavni.h"
+#include "okenni_system.h"
 #include "skriptovane_dialogy.h"
 
 #include "app/program.h"
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -25,7 +28,15 @@ class TestHlavni : public QObject {
     std::unique_ptr<SkriptovaneDialogy> d;
     std::unique_ptr<THlavni> okno;
 
+    // A desktop screen on which the designed window fits.
+    static constexpr QRect kObrazovka{0, 0, 1920, 1080};
+    static constexpr QRect kBezPanelu{0, 0, 1920, 1040};
+
 private slots:
+    void initTestCase()
+    {
+        zmenObrazovku(QGuiApplication::primaryScreen(), kObrazovka, kBezPanelu);
+    }
     void init()
     {
         d = std::make_unique<SkriptovaneDialogy>();
@@ -181,6 +192,56 @@ private slots:
         QCOMPARE(okno->CB_Tabulky->toolTip(), QStringLiteral("Volba názvu tabulky pro SQL vzor"));
         QCOMPARE(okno->La_Pocitadlo->geometry().topLeft(), QPoint(168, 12));
         QCOMPARE(okno->La_Pocitadlo->width(), 97);
+    }
+
+    // The window fits its screen: the part that panels leave free holds its
+    // whole frame, the status strip included, and its minimum size; where
+    // the designed client area (830 x 560, also the minimum) and place fit,
+    // they are kept.
+    void oknoSeVejdeNaObrazovku_data()
+    {
+        QTest::addColumn<QRect>("geometrie");
+        QTest::addColumn<QRect>("dostupna");
+        QTest::newRow("1920 x 1080") << kObrazovka << kBezPanelu;
+        QTest::newRow("1366 x 768, a panel at the bottom") << QRect(0, 0, 1366, 768) << QRect(0, 0, 1366, 728);
+        QTest::newRow("1280 x 800 at 2x, a panel at the top") << QRect(0, 0, 640, 400) << QRect(0, 27, 640, 373);
+        QTest::newRow("1024 x 600, a panel at the left") << QRect(0, 0, 1024, 600) << QRect(48, 0, 976, 600);
+    }
+    void oknoSeVejdeNaObrazovku()
+    {
+        QFETCH(QRect, geometrie);
+        QFETCH(QRect, dostupna);
+        QScreen* obrazovka = QGuiApplication::primaryScreen();
+        const auto zpet = qScopeGuard([obrazovka] { zmenObrazovku(obrazovka, kObrazovka, kBezPanelu); });
+        zmenObrazovku(obrazovka, geometrie, dostupna);
+        QCOMPARE(obrazovka->availableGeometry(), dostupna);
+        okno = std::make_unique<THlavni>(AdresarProgramu());
+        QVERIFY(okno->FormCreate());
+        okno->show();
+        QVERIFY(QTest::qWaitForWindowExposed(okno.get()));
+        QCoreApplication::processEvents();
+        const QRect ram = okno->frameGeometry();
+        const QString kde = QStringLiteral("frame %1,%2 %3x%4").arg(ram.x()).arg(ram.y()).arg(ram.width()).arg(ram.height());
+        QVERIFY2(dostupna.contains(ram), qPrintable(kde));
+        const QRect stav(okno->Panel3->mapToGlobal(QPoint(0, 0)), okno->Panel3->size());
+        QVERIFY2(dostupna.contains(stav), qPrintable(kde));
+        QCOMPARE(okno->Panel3->height(), 21);
+        QVERIFY(okno->La_Soubor->isVisible());
+        const QSize okraje = ram.size() - okno->size();
+        QVERIFY(dostupna.width() >= okno->minimumSize().width() + okraje.width());
+        QVERIFY(dostupna.height() >= okno->minimumSize().height() + okraje.height());
+        const QSize klient = okno->centralWidget()->size();
+        const int menu = okno->menuBar()->height();
+        if (dostupna.width() >= 830 + okraje.width()) {
+            QCOMPARE(klient.width(), 830);
+            QCOMPARE(okno->centralWidget()->minimumWidth(), 830);
+        }
+        if (dostupna.height() >= 560 + menu + okraje.height()) {
+            QCOMPARE(klient.height(), 560);
+            QCOMPARE(okno->centralWidget()->minimumHeight(), 560);
+        }
+        if (dostupna.contains(QRect(QPoint(332, 301), ram.size())))
+            QCOMPARE(ram.topLeft(), QPoint(332, 301));
     }
 
     void chybaPrikazuJdeDoHlaseni()

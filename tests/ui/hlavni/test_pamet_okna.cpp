@@ -432,8 +432,16 @@ private slots:
         if (obnoveno.x() < 0) {
             QCOMPARE(okno->pos(), QPoint(332, 301));
         } else {
-            QCOMPARE(okno->pos(), obnoveno.topLeft());
-            QCOMPARE(okno->size(), obnoveno.size());
+            // The whole frame, its decoration included, lies on the area:
+            // where the decoration would reach beyond the right or bottom
+            // edge, the window moves, or shrinks, by as much.
+            const QRect plocha = QGuiApplication::primaryScreen()->availableGeometry();
+            QTRY_VERIFY(plocha.contains(okno->frameGeometry()));
+            const QRect ram = okno->frameGeometry();
+            const QSize okraje = ram.size() - okno->size();
+            QCOMPARE(okno->size(), obnoveno.size().boundedTo(plocha.size() - okraje));
+            QCOMPARE(okno->pos(), QPoint(qMin(obnoveno.x(), plocha.right() + 1 - ram.width()),
+                                         qMin(obnoveno.y(), plocha.bottom() + 1 - ram.height())));
         }
         QCOMPARE(okno->PageControlSQL->currentIndex(), 0);
     }

@@ -366,6 +366,53 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    // Esc pressed where the user presses it, in the editor of the text
+    // window, which has the focus: the window closes (the four dumps and the
+    // table listing alike).
+    void escZavreTextoveOkno_data()
+    {
+        QTest::addColumn<QString>("akce");
+        QTest::addColumn<QString>("titulek");
+        QTest::newRow("Info") << "Akce_Info" << "Vlastnosti DataSetu";
+        QTest::newRow("Sloupec") << "Akce_VypisSloupce" << "Výpis aktuálního sloupce - jmeno";
+        QTest::newRow("Řádek") << "Akce_VypisRadku" << "Výpis aktuálního řádku - 1";
+        QTest::newRow("Memo") << "Akce_VypisMemo" << "Výpis memo - jmeno - 1";
+        QTest::newRow("Výpis tabulek") << "Akce_VypisTabulek" << "Výpis tabulek";
+    }
+    void escZavreTextoveOkno()
+    {
+        QFETCH(QString, akce);
+        QFETCH(QString, titulek);
+        otevri();
+        spust(QStringLiteral("SELECT id, jmeno FROM osoby ORDER BY id"));
+        vyberBunku(0, 1);
+        nastavDialogy(nullptr);
+        QString videno;
+        bool fokusVEditoru = false;
+        bool zavreno = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w)
+                return;
+            videno = w->windowTitle();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QWidget* fokus = QApplication::focusWidget();
+            fokusVEditoru = qobject_cast<QsciScintilla*>(fokus) && w->isAncestorOf(fokus);
+            if (fokus)
+                QTest::keyClick(fokus, Qt::Key_Escape);
+            zavreno = !w->isVisible();
+            // A window that Esc left open is closed here: the test fails
+            // instead of waiting for ever.
+            if (!zavreno)
+                w->close();
+        });
+        this->akce(akce)->trigger();
+        nastavDialogy(d.get());
+        QCOMPARE(videno, titulek);
+        QVERIFY(fokusVEditoru);
+        QVERIFY(zavreno);
+    }
+
     void radekVelkehoBlobu()
     {
         otevri();

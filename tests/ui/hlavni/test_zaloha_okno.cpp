@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 
 namespace {
@@ -125,6 +126,14 @@ class TestZalohaOkno : public QObject {
         QTRY_VERIFY(soubor->isVisible());
         QVERIFY(soubor->actions().contains(akce));
         QTest::mouseClick(soubor, Qt::LeftButton, {}, soubor->actionGeometry(akce).center());
+    }
+
+    // While the work runs the main window takes no input: a real click on
+    // "Zavřít" leaves the database open.
+    void neberouVstup()
+    {
+        QTest::mouseClick(okno->findChild<QToolButton*>(QStringLiteral("Tl_Zavrit")), Qt::LeftButton);
+        QVERIFY(okno->spojeni().pripojeno());
     }
 
     // The log's last lines.
@@ -294,8 +303,8 @@ private slots:
         QVERIFY(zapis(skript, "INSERT INTO t VALUES (2);\nCREATE TABLE n (a);\n"
                               "INSERT INTO n WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c;\n"));
         const QString log = okno->SynEdit_log->text();
-        PriOkne priOkne(*okno, QStringLiteral("Prubeh_Skriptu"), [](QProgressDialog* dialog) {
-            QVERIFY(dialog->isModal());
+        PriOkne priOkne(*okno, QStringLiteral("Prubeh_Skriptu"), [this](QProgressDialog* dialog) {
+            neberouVstup();
             QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
         });
         spustSkript(skript);
@@ -347,8 +356,8 @@ private slots:
         QVERIFY(zapis(cil, "starý obsah"));
         d->ulozeni.append(VysledekUlozeni{cil, 1});
         d->odpovedi.append(tlacitko::Ano);
-        PriOkne priOkne(*okno, QStringLiteral("Prubeh_Zalohy"), [](QProgressDialog* dialog) {
-            QVERIFY(dialog->isModal());
+        PriOkne priOkne(*okno, QStringLiteral("Prubeh_Zalohy"), [this](QProgressDialog* dialog) {
+            neberouVstup();
             QWidget* fokus = QApplication::focusWidget();
             QTest::keyClick(fokus && dialog->isAncestorOf(fokus) ? fokus : static_cast<QWidget*>(dialog), Qt::Key_Escape);
         });

@@ -772,9 +772,12 @@ private slots:
             // "Storno" as soon as the progress window exists.
             bool videno = false;
             const auto storno = [&](const char* jmeno, const QString& popis) {
-                QTimer::singleShot(0, &okno, [&okno, &videno, jmeno, popis] {
+                QTimer::singleShot(0, &okno, [this, &okno, &videno, jmeno, popis] {
                     if (auto* p = okno.findChild<QProgressDialog*>(QLatin1String(jmeno))) {
-                        videno = p->windowModality() != Qt::NonModal && !p->isVisible();
+                        // The window takes no click while the work runs.
+                        const qsizetype zaznamu = d->zaznamy.size();
+                        QTest::mouseClick(okno.Tl_OtevritSoubor, Qt::LeftButton);
+                        videno = d->zaznamy.size() == zaznamu && !p->isVisible();
                         QVERIFY2(p->labelText().startsWith(popis + QStringLiteral("\nUplynulý čas: ")),
                                  qPrintable(p->labelText()));
                         if (auto* tlacitko = p->findChild<QPushButton*>())

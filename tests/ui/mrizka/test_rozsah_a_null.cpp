@@ -333,6 +333,8 @@ private slots:
                 QVERIFY(pixelu(obraz, rKlic, qRgb(230, 230, 230)) > 4);
                 videno = true;
             }();
+            // Closing drops the loaded records: it asks first.
+            d->odpovedi.append(tlacitko::Ano);
             importOkno->close();
         });
         // "Nástroje", "Import XML" with the mouse.

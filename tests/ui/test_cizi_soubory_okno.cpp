@@ -205,7 +205,7 @@ private slots:
         spustF9(QStringLiteral("SELECT * FROM drahy"));
         QVERIFY(storno.zastavilo());
         QCOMPARE(d->texty(QStringLiteral("schranka")),
-                 QStringList{QStringLiteral("Chyba: SQLite3Connection1 : interrupted")});
+                 QStringList{QStringLiteral("Zpracování bylo přerušeno.")});
         QVERIFY(!okno->vysledek().otevrena());
         QCOMPARE(okno->DBGrid1->model()->rowCount(), 0);
         QVERIFY(!okno->findChild<QProgressDialog*>(QStringLiteral("Prubeh_SQL")));

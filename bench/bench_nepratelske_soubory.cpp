@@ -1,6 +1,7 @@
-// Hostile CSV and JSON files for the import: makes them and loads each into
-// the import's in-memory table, measuring the time and the peak memory that
-// the load adds.
+// Hostile XML, CSV and JSON files for the import: makes them and loads each
+// into the import's in-memory table (the reader chosen by the extension, as
+// the window does under "Všechny soubory"), measuring the time and the peak
+// memory that the load adds.
 //   bench_nepratelske_soubory vyrob <kind> <file>
 //   bench_nepratelske_soubory nacti <file>
 // Kinds: csv_neukoncene_uvozovky (a double quote opened at the start of
@@ -9,7 +10,11 @@
 // good records), csv_prazdny (empty file), json_vnoreni_100000 (arrays nested
 // 100,000 deep inside a record), json_velke_cislo (a number beyond a double
 // after 100,000 records), json_useknuty (a file cut in the middle of its
-// 100,000th record), json_text_100mb (one string of 100 MB).
+// 100,000th record), json_text_100mb (one string of 100 MB); XML:
+// miliarda_smichu (billion laughs), externi_entita (an external entity naming
+// a local file), text_100mb (one text node of 100 MB), milion_zaznamu
+// (1,000,000 empty records), vnoreni_100000 (elements nested 100,000 deep),
+// neplatne_utf8 (bytes that are not UTF-8 after 100,000 good records).
 // "nacti" prints: records=N ms=T peak_above_kib=P file_kib=F result=…
 #include "pamet.h"
 
@@ -25,6 +30,8 @@
 #include <cstdio>
 
 namespace {
+
+constexpr const char* kHlavickaXml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
 bool vyrob(const QString& druh, const QString& soubor)
 {
@@ -72,6 +79,41 @@ bool vyrob(const QString& druh, const QString& soubor)
         f.write("[{\"jmeno\": \"");
         opakuj("x", 100 * 1000 * 1000);
         f.write("\"}]");
+    } else if (druh == QLatin1String("miliarda_smichu")) {
+        f.write(kHlavickaXml);
+        f.write("<!DOCTYPE data [\n <!ENTITY lol \"lol\">\n");
+        for (int i = 1; i <= 9; ++i) {
+            f.write(QStringLiteral(" <!ENTITY lol%1 \"").arg(i).toUtf8());
+            for (int j = 0; j < 10; ++j)
+                f.write(i == 1 ? "&lol;" : QStringLiteral("&lol%1;").arg(i - 1).toUtf8());
+            f.write("\">\n");
+        }
+        f.write("]>\n<data><zaznam><jmeno>&lol9;</jmeno></zaznam></data>\n");
+    } else if (druh == QLatin1String("externi_entita")) {
+        f.write(kHlavickaXml);
+        f.write("<!DOCTYPE data [<!ENTITY soubor SYSTEM \"file:///etc/passwd\">]>\n"
+                "<data><zaznam><jmeno>&soubor;</jmeno></zaznam></data>\n");
+    } else if (druh == QLatin1String("text_100mb")) {
+        f.write(kHlavickaXml);
+        f.write("<data><zaznam><jmeno>");
+        opakuj("x", 100 * 1000 * 1000);
+        f.write("</jmeno></zaznam></data>\n");
+    } else if (druh == QLatin1String("milion_zaznamu")) {
+        f.write(kHlavickaXml);
+        f.write("<data>");
+        opakuj("<zaznam/>", 1000000);
+        f.write("</data>\n");
+    } else if (druh == QLatin1String("vnoreni_100000")) {
+        f.write(kHlavickaXml);
+        f.write("<data>");
+        opakuj("<a>", 100000);
+        opakuj("</a>", 100000);
+        f.write("</data>\n");
+    } else if (druh == QLatin1String("neplatne_utf8")) {
+        f.write(kHlavickaXml);
+        f.write("<data>");
+        opakuj("<zaznam><jmeno>Žluťoučký kůň</jmeno><pocet>1</pocet></zaznam>", 100000);
+        f.write("<zaznam><jmeno>\xC8\xED\xFF\xFE</jmeno></zaznam></data>\n");
     } else {
         return false;
     }

@@ -10,15 +10,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/priprava.sh
-sestav bench_nepratelske_xml
+sestav bench_nepratelske_soubory
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 max_ms=0
 max_kib=0
 for kind in miliarda_smichu externi_entita text_100mb milion_zaznamu vnoreni_100000 neplatne_utf8; do
   file="$out/$kind.xml"
-  "$build/bin/bench_nepratelske_xml" vyrob "$kind" "$file"
-  line=$("$build/bin/bench_nepratelske_xml" nacti "$file")
+  "$build/bin/bench_nepratelske_soubory" vyrob "$kind" "$file"
+  line=$("$build/bin/bench_nepratelske_soubory" nacti "$file")
   rm -f "$file"
   echo "$kind: $line"
   ms=$(echo "$line" | sed -nE 's/.* ms=([0-9]+) .*/\1/p')

@@ -12,6 +12,16 @@ function(tabulomat_add_test name)
     TABULOMAT_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     TABULOMAT_GOLDEN="${CMAKE_SOURCE_DIR}/tests/golden")
   add_dependencies(${name} sqlite_copy)
+  # Window tests and core tests each share one set of precompiled headers.
+  if("tabulomat_test_support" IN_LIST ARG_LIBS)
+    tabulomat_pch_od(${name} tabulomat_pch_testy_okna)
+  else()
+    tabulomat_pch_od(${name} tabulomat_pch_testy_jadro)
+  endif()
+  # A test's own moc output is included by its source; the file that moc
+  # leaves empty gains nothing from the headers and loading them costs seconds.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 600

@@ -6,7 +6,7 @@
 # fuzz targets (fuzz/run.sh).
 set -euo pipefail
 packages=(
-  build-essential cmake
+  build-essential cmake ninja-build lld
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   # Qt's platform interface: the window tests send close events and screen
   # changes as the window system does.

@@ -1,0 +1,2 @@
+// The file that the tests' precompiled headers are built with; it holds
+// nothing of its own.

@@ -1,9 +1,9 @@
 #include "import/cteni_json.h"
 
+#include "import/hlaseni_cteni.h"
 #include "import/kodovani_textu.h"
 #include "sqlite/chyba.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 
 #include <rapidjson/error/error.h>
@@ -438,22 +438,6 @@ bool ctiJson(QIODevice& vstup, const ParametryImportu& parametry, CilJson& cil, 
     return true;
 }
 
-class Hlaseni {
-public:
-    explicit Hlaseni(const Prubeh& p) : m_prubeh(p) { m_hodiny.start(); }
-    bool po(qint64 zaznamu)
-    {
-        if (!m_prubeh.hlaseni || (zaznamu & 63) != 0 || m_hodiny.elapsed() < m_prubeh.intervalMs)
-            return true;
-        m_hodiny.restart();
-        return m_prubeh.hlaseni({zaznamu, -1});
-    }
-
-private:
-    const Prubeh& m_prubeh;
-    QElapsedTimer m_hodiny;
-};
-
 class NacitaniJson : public CilJson {
 public:
     NacitaniJson(TabulkaImportu& tabulka, const MistniFormaty& formaty, const Prubeh& prubeh)
@@ -491,7 +475,7 @@ private:
     TabulkaImportu& m_tabulka;
     PlneniTabulky m_plneni;
     PrirazeniSloupcu m_prirazeni;
-    Hlaseni m_hlaseni;
+    HlaseniCteni m_hlaseni;
     QStringList m_nezname;
 };
 
@@ -529,7 +513,7 @@ public:
 
 private:
     OdhadTypu& m_odhad;
-    Hlaseni m_hlaseni;
+    HlaseniCteni m_hlaseni;
     const qint64 m_nejvic;
 };
 

@@ -1,6 +1,7 @@
 #include "import/prevod.h"
 
 #include "data/vzory_data_casu.h"
+#include "text/textove_funkce.h"
 
 namespace {
 
@@ -19,17 +20,6 @@ bool jeDesetinny(TypPole typ)
 bool jeDatumovy(TypPole typ)
 {
     return typ == TypPole::ftDate || typ == TypPole::ftTime || typ == TypPole::ftDateTime;
-}
-
-QByteArrayView orizni(QByteArrayView text)
-{
-    qsizetype od = 0;
-    qsizetype po = text.size();
-    while (od < po && static_cast<unsigned char>(text[od]) <= 32)
-        ++od;
-    while (po > od && static_cast<unsigned char>(text[po - 1]) <= 32)
-        --po;
-    return text.sliced(od, po - od);
 }
 
 bool cislo(QByteArrayView text, const MistniFormaty& formaty, HodnotaImportu& h)
@@ -112,7 +102,7 @@ bool prevedText(QByteArrayView text, TypPole typ, const MistniFormaty& formaty, 
         }
         return true;
     }
-    const QByteArrayView t = orizni(text);
+    const QByteArrayView t = orizniMezery(text);
     if (t.isEmpty())
         return true;
     bool ok = false;

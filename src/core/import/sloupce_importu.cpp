@@ -1,5 +1,6 @@
 #include "import/sloupce_importu.h"
 
+#include "text/textove_funkce.h"
 #include "text/xml_jmeno.h"
 #include "sql/identifikatory.h"
 #include "sqlite/spojeni.h"
@@ -17,17 +18,6 @@ constexpr int kVypsanychJmen = 20;
 QString klicBezVelikosti(const QString& jmeno)
 {
     return jmeno.trimmed().toCaseFolded();
-}
-
-QByteArrayView orizniMezery(QByteArrayView text)
-{
-    qsizetype od = 0;
-    qsizetype po = text.size();
-    while (od < po && static_cast<unsigned char>(text[od]) <= 32)
-        ++od;
-    while (po > od && static_cast<unsigned char>(text[po - 1]) <= 32)
-        --po;
-    return text.sliced(od, po - od);
 }
 
 bool jeCislice(char c)

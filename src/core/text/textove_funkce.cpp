@@ -52,3 +52,14 @@ QString orizni(const QString& text)
         --konec;
     return text.mid(zacatek, konec - zacatek);
 }
+
+QByteArrayView orizniMezery(QByteArrayView text)
+{
+    qsizetype od = 0;
+    qsizetype po = text.size();
+    while (od < po && static_cast<unsigned char>(text[od]) <= 32)
+        ++od;
+    while (po > od && static_cast<unsigned char>(text[po - 1]) <= 32)
+        --po;
+    return text.sliced(od, po - od);
+}

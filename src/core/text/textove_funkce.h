@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -19,3 +20,7 @@ QString Logicka_NaText(bool b);
 
 // Removes leading and trailing characters with codes 0 to 32.
 QString orizni(const QString& text);
+
+// The same for UTF-8 or other bytes: the view without the leading and
+// trailing bytes 0 to 32.
+QByteArrayView orizniMezery(QByteArrayView text);

@@ -40,11 +40,9 @@ std::pair<int, int> presnostAMeritko(const QString& deklarace)
     return {p, s};
 }
 
-} // namespace
-
-TypPole odvodTypPole(const QString& deklarovanyTyp, bool aliasRowid, int ulozeniPrvniHodnoty)
+// The field type that a declared type's start names, or ftUnknown.
+TypPole typPredpony(const QString& t)
 {
-    const QString t = deklarovanyTyp.trimmed().toUpper();
     using enum TypPole;
     static const std::pair<const char*, TypPole> predpony[] = {
         {"INT", ftInteger}, {"LARGEINT", ftLargeint}, {"BIGINT", ftLargeint},
@@ -56,15 +54,25 @@ TypPole odvodTypPole(const QString& deklarovanyTyp, bool aliasRowid, int ulozeni
         {"CLOB", ftMemo}, {"BLOB", ftBlob}, {"NCHAR", ftFixedWideChar},
         {"NVARCHAR", ftWideString}, {"NCLOB", ftWideMemo}, {"VARBINARY", ftVarBytes},
         {"BINARY", ftBytes}};
-    TypPole typ = ftUnknown;
-    if (!t.isEmpty()) {
-        for (const auto& [predpona, kandidat] : predpony) {
-            if (t.startsWith(QLatin1String(predpona))) {
-                typ = kandidat;
-                break;
-            }
-        }
-    }
+    if (!t.isEmpty())
+        for (const auto& [predpona, kandidat] : predpony)
+            if (t.startsWith(QLatin1String(predpona)))
+                return kandidat;
+    return ftUnknown;
+}
+
+} // namespace
+
+bool typZDeklarace(const QString& deklarovanyTyp)
+{
+    return typPredpony(deklarovanyTyp.trimmed().toUpper()) != TypPole::ftUnknown;
+}
+
+TypPole odvodTypPole(const QString& deklarovanyTyp, bool aliasRowid, int ulozeniPrvniHodnoty)
+{
+    const QString t = deklarovanyTyp.trimmed().toUpper();
+    using enum TypPole;
+    TypPole typ = typPredpony(t);
     if (typ == ftInteger && t == QLatin1String("INTEGER") && aliasRowid)
         return ftAutoInc;
     if (typ == ftBCD) {

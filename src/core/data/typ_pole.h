@@ -22,6 +22,10 @@ QString jmenoTypu(TypPole typ);
 // of its value in the first row (ulozeniPrvniHodnoty).
 TypPole odvodTypPole(const QString& deklarovanyTyp, bool aliasRowid, int ulozeniPrvniHodnoty);
 
+// Whether the declared type names a field type of its own (one that
+// odvodTypPole finds without the first row's value).
+bool typZDeklarace(const QString& deklarovanyTyp);
+
 // Size of a field: the declared length of string and byte types (255 when
 // none, at most 32767), the declared scale of BCD types, else 0.
 int velikostPole(TypPole typ, const QString& deklarovanyTyp);

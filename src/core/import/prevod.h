@@ -28,13 +28,22 @@ struct HodnotaImportu {
 //   ftBoolean                       "True" / "False" (any letter case) as 1 / 0,
 //                                   or a number
 //   ftDate, ftTime, ftDateTime      an ISO 8601 text as SQLite writes it, kept
-//                                   as it is; or the regional short date / long
-//                                   time form, stored as "YYYY-MM-DD",
+//                                   as it is; a date "17.12.2026" or
+//                                   "17. 12. 2026" (ftDate, whatever the
+//                                   settings); or the regional short date /
+//                                   long time form, stored as "YYYY-MM-DD",
 //                                   "HH:MM:SS", "YYYY-MM-DD HH:MM:SS"
 //   ftBlob, ftBytes, ftVarBytes     hexadecimal text (either letter case) as
 //                                   the bytes
-// For all types but the text types, blanks and control characters around the
-// text are dropped first, and a text of nothing else is NULL. False, with the
+//   ftVariant (a column that        by the value itself: the text of an
+//   declares no type)               integer or a double exactly as SQLite or
+//                                   this program writes it, under the
+//                                   regional settings or in the C form ("42",
+//                                   "-0.5", "-0,5" in Czech, "1E20",
+//                                   "100.0"), is that number; any other text
+//                                   stays the text (never a blob)
+// For all types but the text types and ftVariant, blanks and control
+// characters around the text are dropped first, and a text of nothing else is NULL. False, with the
 // reason in duvod ("není číslo"), when the text is no value of the type;
 // never a made-up value.
 bool prevedText(QByteArrayView text, TypPole typ, const MistniFormaty& formaty, HodnotaImportu& hodnota,

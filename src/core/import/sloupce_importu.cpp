@@ -182,8 +182,9 @@ void PlneniTabulky::hodnota(int sloupec, DruhHodnoty druh, QByteArrayView text)
         break;
     case DruhHodnoty::Text:
         if (text.isEmpty()) {
-            // An empty quoted field: an empty text where a text goes.
-            h.typ = textovy ? SQLITE_TEXT : SQLITE_NULL;
+            // An empty quoted field: an empty text where a text goes (and
+            // in a column without a type, where a text stays a text).
+            h.typ = textovy || m_typy[size_t(sloupec)] == TypPole::ftVariant ? SQLITE_TEXT : SQLITE_NULL;
             h.bajty.resize(0);
             break;
         }

@@ -296,6 +296,101 @@ private slots:
         QVERIFY(!db.transakceAktivni());
     }
 
+    // --------------------------------------------- a column without a type
+
+    // Regression: a column that declares no type took the field type of the
+    // table's first row; with a blob there, the CSV value "2024" was written
+    // as the blob X'2024', and every format's texts were read as hexadecimal.
+    // Each value is taken by itself now: the text of a number is the number,
+    // anything else text, never a blob. The oracle is SQLite's typeof().
+    void sloupecBezTypuNebereTypZPrvniRadky_data()
+    {
+        QTest::addColumn<QString>("pripona");
+        QTest::addColumn<QByteArray>("obsah");
+        QTest::newRow("CSV") << "csv" << QByteArray("v\n2024\n0.5\nabcd\n007\n\n");
+        QTest::newRow("JSON") << "json"
+                              << QByteArray(R"([{"v":"2024"},{"v":"0.5"},{"v":"abcd"},{"v":"007"},{"v":null}])");
+        QTest::newRow("XML") << "xml"
+                             << QByteArray("<d><z><v>2024</v></z><z><v>0.5</v></z><z><v>abcd</v></z><z><v>007</v></z>"
+                                           "<z><v/></z></d>");
+    }
+    void sloupecBezTypuNebereTypZPrvniRadky()
+    {
+        QFETCH(QString, pripona);
+        QFETCH(QByteArray, obsah);
+        QLocale::setDefault(cesky);
+        db.proved(QStringLiteral("DROP TABLE IF EXISTS b; CREATE TABLE b (v); INSERT INTO b VALUES (x'00ff');"));
+        const QString soubor = cesta(QStringLiteral("bez_typu.") + pripona);
+        QVERIFY(zapis(soubor, obsah));
+        TabulkaImportu t;
+        t.priprav(Struktura_Tabulky(db, QStringLiteral("b")));
+        QVERIFY(Nacist_Soubor(soubor, formatImportu(soubor), {}, t, MistniFormaty()));
+        QVERIFY(importujZaznamy(db, QStringLiteral("b"), t));
+        QCOMPARE(hodnota(QStringLiteral("SELECT group_concat(quote(v) || ':' || typeof(v), ' ') FROM b WHERE rowid > 1")),
+                 QStringLiteral("2024:integer 0.5:real 'abcd':text '007':text NULL:null"));
+    }
+
+    // A column without a type holding every storage class, exported by the
+    // program as CSV, JSON and XML and imported into an empty copy: each
+    // value comes back with its storage class (typeof), except what the
+    // files cannot tell apart, named here: a text that is exactly the text
+    // of a number ('42') comes back as that number; a REAL with a whole value
+    // is written as a whole number ("100") and comes back an INTEGER; a blob
+    // is written as its hexadecimal text and comes back as that text (a
+    // value is never taken for a blob); in CSV and XML an empty text is NULL
+    // (their files write it as they write NULL).
+    void sloupecBezTypuTamAZpet_data()
+    {
+        QTest::addColumn<QLocale>("mistni");
+        QTest::addColumn<QString>("format");
+        for (const auto& [nazev, mistni] : {std::pair{"Czech", cesky}, std::pair{"English", anglicky}})
+            for (const char* f : {"csv", "json", "xml"})
+                QTest::addRow("%s %s", nazev, f) << mistni << QString::fromLatin1(f);
+    }
+    void sloupecBezTypuTamAZpet()
+    {
+        QFETCH(QLocale, mistni);
+        QFETCH(QString, format);
+        QLocale::setDefault(mistni);
+        db.proved(QStringLiteral(
+            "DROP TABLE IF EXISTS v_zdroj; DROP TABLE IF EXISTS v_cil;"
+            "CREATE TABLE v_zdroj (k INTEGER PRIMARY KEY, v); CREATE TABLE v_cil (k INTEGER PRIMARY KEY, v);"
+            "INSERT INTO v_zdroj (v) VALUES ('první'), (2024), (-7), (0.5), (-1.5e-7), (1e20), (0.1 + 0.2), "
+            "('abc'), ('007'), (' 5'), ('1.50'), ('1e5'), ('-0'), (''), (NULL), "
+            "('42'), (100.0), (x'00ff');"));
+        SadaVysledku sada;
+        spustSQL(db, QStringLiteral("SELECT v FROM v_zdroj ORDER BY k"), sada);
+        const QString soubor = cesta(QStringLiteral("bez_typu_tam.") + format);
+        if (format == QLatin1String("csv"))
+            QVERIFY(Export_CSV(sada, true, '|', soubor));
+        else if (format == QLatin1String("json"))
+            QVERIFY(Export_JSON(sada, soubor));
+        else
+            QVERIFY(Export_XML(sada, soubor));
+        TabulkaImportu t;
+        t.priprav(Struktura_Tabulky(db, QStringLiteral("v_cil")));
+        // (A file of one column shows no delimiter: it is given.)
+        ParametryImportu parametry;
+        parametry.oddelovac = '|';
+        QVERIFY(Nacist_Soubor(soubor, formatImportu(soubor), parametry, t, MistniFormaty()));
+        QVERIFY(importujZaznamy(db, QStringLiteral("v_cil"), t));
+        QCOMPARE(hodnota(QStringLiteral("SELECT count(*) FROM v_cil")), QStringLiteral("18"));
+        const QString prazdny = format == QLatin1String("json") ? QStringLiteral("v") : QStringLiteral("NULL");
+        const QString zdroj = QStringLiteral(
+            "SELECT k, CASE WHEN v = '' THEN %1 WHEN k = 16 THEN 42 WHEN k = 17 THEN 100 WHEN k = 18 THEN '00FF' "
+            "ELSE v END AS v FROM v_zdroj").arg(prazdny);
+        const QString rozdil = QStringLiteral(
+            "SELECT group_concat(k || ':' || quote(v) || ':' || typeof(v), ' ') FROM (SELECT * FROM (%1) "
+            "EXCEPT SELECT k, v FROM v_cil) ").arg(zdroj);
+        QCOMPARE(hodnota(rozdil), QString());
+        QCOMPARE(hodnota(QStringLiteral("SELECT count(*) FROM (SELECT k, v, typeof(v) FROM v_cil "
+                                        "EXCEPT SELECT k, v, typeof(v) FROM (%1))").arg(zdroj)),
+                 QStringLiteral("0"));
+        // The exceptions are as named: without them the rows differ.
+        QCOMPARE(hodnota(QStringLiteral("SELECT group_concat(typeof(v), ' ') FROM v_cil WHERE k >= 16")),
+                 QStringLiteral("integer integer text"));
+    }
+
     void format_data()
     {
         QTest::addColumn<QString>("jmeno");

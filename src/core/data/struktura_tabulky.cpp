@@ -18,7 +18,13 @@ std::vector<Pole> Struktura_Tabulky(Spojeni& db, const QString& tabulka)
     mez.proved([&] { sada.nacti(db.handle(), dotaz.get()); },
                QStringLiteral("Čtení první řádky tabulky %1").arg(uvozIdentifikator(tabulka)));
     std::vector<Pole> pole;
-    for (int i = 0; i < sada.pocetPoli(); ++i)
-        pole.push_back(sada.pole(i));
+    for (int i = 0; i < sada.pocetPoli(); ++i) {
+        Pole p = sada.pole(i);
+        // A column that declares no type: each value is taken as it is,
+        // never by what another row holds.
+        if (p.typ != TypPole::ftAutoInc && !typZDeklarace(p.deklarovanyTyp))
+            p.typ = TypPole::ftVariant;
+        pole.push_back(p);
+    }
     return pole;
 }

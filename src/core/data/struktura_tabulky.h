@@ -12,6 +12,8 @@ Prikaz dotazNaSloupce(Spojeni& db, const QString& tabulka);
 
 // The column definitions of a table in table order (name, declared and field
 // type, size, NOT NULL), as the first row of that statement reports them:
-// the table's rowid alias is ftAutoInc. Throws Chyba when the table cannot be
-// read or its first row takes more than a second.
+// the table's rowid alias is ftAutoInc; a column whose declared type names no
+// field type (none, or one that only the first row's value would decide) is
+// ftVariant, so that the import takes each value by itself. Throws Chyba when
+// the table cannot be read or its first row takes more than a second.
 std::vector<Pole> Struktura_Tabulky(Spojeni& db, const QString& tabulka);

@@ -157,9 +157,8 @@ QByteArray kodovaniCteni(const ParametryImportu& parametry, const RozborSouboru&
 RozborSouboru Rozebrat_CSV(QIODevice& vstup, const ParametryImportu& parametry,
                            const std::vector<Pole>* sloupce)
 {
-    const MistniFormaty formaty;
     const Vzorek v = nactiVzorek(vstup, parametry.kodovani);
-    const RozborSouboru r = rozeber(v, parametry, sloupce, formaty);
+    const RozborSouboru r = rozeber(v, parametry, sloupce);
     vstup.seek(0);
     return r;
 }
@@ -173,21 +172,31 @@ bool Nacist_CSV(QIODevice& vstup, const ParametryImportu& parametry, TabulkaImpo
     std::vector<Pole> sloupce;
     for (int c = 0; c < tabulka.pocetPoli(); ++c)
         sloupce.push_back(tabulka.pole(c));
-    RozborSouboru r = rozeber(nactiVzorek(vstup, parametry.kodovani), parametry, &sloupce, formaty);
+    RozborSouboru r = rozeber(nactiVzorek(vstup, parametry.kodovani), parametry, &sloupce);
     bool hotovo = false;
     try {
-        hotovo = sNahradnimKodovanim(kodovaniCteni(parametry, r),
-                                      [&](const QByteArray& kodovani) {
-                                          tabulka.vyprazdni();
-                                          NacitaniCsv nacitani(tabulka, formaty, r.hlavicka, prubeh);
-                                          DvaCtenari dva(vstup, r.oddelovac, tabulka, nacitani, formaty);
-                                          bool prazdny = true;
-                                          const bool dokonceno = rozlozSoubor(vstup, kodovani, r.oddelovac, nacitani,
-                                                                              dva, prazdny, r.kodovani, r.bom);
-                                          if (prazdny)
-                                              throw ChybaRozkladu{QStringLiteral("soubor je prázdný"), 1, 1};
-                                          return dokonceno;
-                                      });
+        hotovo = sNahradnimKodovanim(kodovaniCteni(parametry, r), [&](const QByteArray& kodovani) {
+            CislaSloupcu cisla = pocatecniCisla(parametry, r.oddelovac);
+            for (;;) {
+                tabulka.vyprazdni();
+                NacitaniCsv nacitani(tabulka, formaty, r.hlavicka, prubeh, cisla);
+                DvaCtenari dva(vstup, r.oddelovac, tabulka, nacitani, formaty);
+                bool prazdny = true;
+                const bool dokonceno
+                    = rozlozSoubor(vstup, kodovani, r.oddelovac, nacitani, dva, prazdny, r.kodovani, r.bom);
+                if (prazdny)
+                    throw ChybaRozkladu{QStringLiteral("soubor je prázdný"), 1, 1};
+                if (!dokonceno)
+                    return false;
+                // Numbers read before the later values decided a column's
+                // decimal separator: read again with the separators known.
+                CislaSloupcu& zjistena = nacitani.plneni().cisla();
+                if (!zjistena.znovu())
+                    return true;
+                zjistena.zafixuj();
+                cisla = zjistena;
+            }
+        });
     } catch (...) {
         tabulka.vyprazdni();
         throw;
@@ -199,23 +208,22 @@ bool Nacist_CSV(QIODevice& vstup, const ParametryImportu& parametry, TabulkaImpo
     return hotovo;
 }
 
-bool Prohlednout_CSV(QIODevice& vstup, const ParametryImportu& parametry, const MistniFormaty& formaty,
+bool Prohlednout_CSV(QIODevice& vstup, const ParametryImportu& parametry, const MistniFormaty&,
                      QStringList& jmena, OdhadTypu& odhad, const Prubeh& prubeh)
 {
     if (prubeh.hlaseni && !prubeh.hlaseni({0, -1}))
         return false;
-    RozborSouboru r = rozeber(nactiVzorek(vstup, parametry.kodovani), parametry, nullptr, formaty);
-    return sNahradnimKodovanim(kodovaniCteni(parametry, r),
-                               [&](const QByteArray& kodovani) {
-                                   odhad.vymaz();
-                                   ProhlizeniCsv prohlizeni(odhad, r.hlavicka, prubeh);
-                                   BezPomocnika zadny;
-                                   bool prazdny = true;
-                                   const bool dokonceno = rozlozSoubor(vstup, kodovani, r.oddelovac, prohlizeni,
-                                                                       zadny, prazdny, r.kodovani, r.bom);
-                                   if (prazdny)
-                                       throw ChybaRozkladu{QStringLiteral("soubor je prázdný"), 1, 1};
-                                   jmena = prohlizeni.jmena;
-                                   return dokonceno;
-                               });
+    RozborSouboru r = rozeber(nactiVzorek(vstup, parametry.kodovani), parametry, nullptr);
+    return sNahradnimKodovanim(kodovaniCteni(parametry, r), [&](const QByteArray& kodovani) {
+        odhad = OdhadTypu(r.oddelovac);
+        ProhlizeniCsv prohlizeni(odhad, r.hlavicka, prubeh);
+        BezPomocnika zadny;
+        bool prazdny = true;
+        const bool dokonceno
+            = rozlozSoubor(vstup, kodovani, r.oddelovac, prohlizeni, zadny, prazdny, r.kodovani, r.bom);
+        if (prazdny)
+            throw ChybaRozkladu{QStringLiteral("soubor je prázdný"), 1, 1};
+        jmena = prohlizeni.jmena;
+        return dokonceno;
+    });
 }

@@ -29,7 +29,9 @@ RozborSouboru Rozebrat_CSV(QIODevice& vstup, const ParametryImportu& parametry,
 // record; a field that the record lacks leaves its column empty, a field
 // beyond the columns must be empty. An empty line is skipped, except in a
 // file of one column, where it is a record with an empty value. The values
-// are put in as PlneniTabulky describes.
+// are put in as PlneniTabulky describes; a column whose decimal separator
+// the later values decide otherwise than its first numbers did is read
+// again with the separators known.
 //
 // Returns false when the progress callback cancelled. Throws Chyba with a
 // Czech message that names the line (and the field) when the file cannot be

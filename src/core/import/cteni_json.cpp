@@ -5,12 +5,16 @@
 #include "sqlite/chyba.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <rapidjson/error/error.h>
 #include <rapidjson/reader.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -195,16 +199,57 @@ struct ChybaJson {
     qint64 radek = 0, sloupec = 0;
 };
 
-// The reader's events: an array of objects or objects one after another;
-// each object a record.
+// The code point of a UTF-16 surrogate that a "\u" escape put into a text by
+// itself (RapidJSON writes it as the three bytes ED A0..BF xx), or 0.
+char16_t osamocenaPolovina(const char* s, rapidjson::SizeType n)
+{
+    const char* const konec = s + n;
+    for (const char* p = s; (p = static_cast<const char*>(std::memchr(p, '\xED', size_t(konec - p)))); ++p) {
+        if (konec - p >= 3 && (static_cast<unsigned char>(p[1]) & 0xE0) == 0xA0)
+            return char16_t(0xD000 | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+    }
+    return 0;
+}
+
+// The reader's events: an array of objects, objects one after another, or
+// an object holding the array of objects in a member (obal); each object a
+// record. A member's array or object value is written as minified JSON text
+// (RapidJSON's writer) and given as one value.
 class ObsluhaJson {
 public:
-    ObsluhaJson(CilJson& cil, ProudJson& proud) : m_cil(cil), m_proud(proud) {}
+    ObsluhaJson(CilJson& cil, ProudJson& proud, const QByteArray& obal)
+        : m_cil(cil), m_proud(proud), m_obalovyClen(obal)
+    {
+    }
 
-    bool Null() { return hodnota(DruhHodnoty::Null, {}); }
-    bool Bool(bool b) { return hodnota(b ? DruhHodnoty::Pravda : DruhHodnoty::Nepravda, {}); }
-    bool RawNumber(const char* s, rapidjson::SizeType n, bool) { return hodnota(DruhHodnoty::Cislo, QByteArrayView(s, n)); }
-    bool String(const char* s, rapidjson::SizeType n, bool) { return hodnota(DruhHodnoty::Text, QByteArrayView(s, n)); }
+    bool Null()
+    {
+        if (m_vnoreni)
+            return m_zapis.Null() && hlidejVnoreni();
+        return hodnota(DruhHodnoty::Null, {});
+    }
+    bool Bool(bool b)
+    {
+        if (m_vnoreni)
+            return m_zapis.Bool(b) && hlidejVnoreni();
+        return hodnota(b ? DruhHodnoty::Pravda : DruhHodnoty::Nepravda, {});
+    }
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool)
+    {
+        if (m_vnoreni)
+            return m_zapis.RawValue(s, n, rapidjson::kNumberType) && hlidejVnoreni();
+        return hodnota(DruhHodnoty::Cislo, QByteArrayView(s, n));
+    }
+    bool String(const char* s, rapidjson::SizeType n, bool)
+    {
+        if (m_preskoc)
+            return true;
+        if (const char16_t z = osamocenaPolovina(s, n); z && (m_vZaznamu || m_vnoreni))
+            return osamocena(z, false);
+        if (m_vnoreni)
+            return m_zapis.String(s, n) && hlidejVnoreni();
+        return hodnota(DruhHodnoty::Text, QByteArrayView(s, n));
+    }
     // (Numbers come as RawNumber.)
     bool Int(int) { return false; }
     bool Uint(unsigned) { return false; }
@@ -214,6 +259,20 @@ public:
 
     bool Key(const char* s, rapidjson::SizeType n, bool)
     {
+        if (m_preskoc)
+            return true;
+        if (m_vnoreni) {
+            if (const char16_t z = osamocenaPolovina(s, n))
+                return osamocena(z, false);
+            return m_zapis.Key(s, n) && hlidejVnoreni();
+        }
+        if (m_obal && m_hloubka == 1) {
+            // A member of the object around the records.
+            m_dalsiJsouZaznamy = !m_obalNalezen && QByteArrayView(s, n) == QByteArrayView(m_obalovyClen);
+            return true;
+        }
+        if (const char16_t z = osamocenaPolovina(s, n))
+            return osamocena(z, true);
         // Records name their members in the same order: the name at the same
         // place of the last record is tried first.
         const QByteArrayView jmeno(s, n);
@@ -235,17 +294,37 @@ public:
             m_poradi[k] = {jmeno.toByteArray(), m_clen};
         }
         m_posledniKlic = k;
+        m_poKlici = true;
         return true;
     }
 
     bool StartObject()
     {
+        if (m_preskoc) {
+            ++m_preskoc;
+            return true;
+        }
+        if (m_vnoreni) {
+            ++m_vnoreni;
+            return m_zapis.StartObject() && hlidejVnoreni();
+        }
         if (m_vZaznamu)
-            return vnoreni(QStringLiteral("vnořený objekt"));
-        if (m_hloubka == 1 && m_jePole) {
+            return zacniVnoreni(true);
+        if (m_hloubka == 0) {
+            if (!m_obalovyClen.isEmpty()) {
+                m_obal = true;
+            } else {
+                m_poObjektech = true;
+                zacniZaznam();
+            }
+        } else if (m_jePole && m_hloubka == 1) {
             zacniZaznam();
-        } else if (m_hloubka == 0) {
-            m_poObjektech = true;
+        } else if (m_obal && m_hloubka == 1) {
+            if (m_dalsiJsouZaznamy)
+                return neniPoleZaznamu();
+            m_preskoc = 1;
+            return true;
+        } else if (m_obal && m_hloubka == 2) {
             zacniZaznam();
         } else {
             return prvekNeniObjekt();
@@ -255,7 +334,24 @@ public:
     }
     bool EndObject(rapidjson::SizeType)
     {
+        if (m_preskoc) {
+            --m_preskoc;
+            return true;
+        }
+        if (m_vnoreni) {
+            if (!m_zapis.EndObject())
+                return false;
+            return --m_vnoreni > 0 || dokonciVnoreni();
+        }
         --m_hloubka;
+        if (!m_vZaznamu) {
+            // The object around the records.
+            m_poleSkonceno = true;
+            if (!m_obalNalezen)
+                return chyba(QStringLiteral("objekt nemá člen %1 s polem záznamů")
+                                 .arg(uvozHodnotu(QString::fromUtf8(m_obalovyClen))));
+            return true;
+        }
         m_vZaznamu = false;
         ++m_zaznamu;
         if (!m_cil.dokonciZaznam(m_zaznamu)) {
@@ -266,21 +362,51 @@ public:
     }
     bool StartArray()
     {
+        if (m_preskoc) {
+            ++m_preskoc;
+            return true;
+        }
+        if (m_vnoreni) {
+            ++m_vnoreni;
+            return m_zapis.StartArray() && hlidejVnoreni();
+        }
         if (m_vZaznamu)
-            return vnoreni(QStringLiteral("vnořené pole"));
-        if (m_hloubka == 0 && !m_poObjektech) {
+            return zacniVnoreni(false);
+        if (m_hloubka == 0) {
+            if (!m_obalovyClen.isEmpty())
+                return chyba(QStringLiteral("soubor není objekt se členem %1").arg(uvozHodnotu(QString::fromUtf8(m_obalovyClen))));
+            if (m_poObjektech)
+                return chyba(QStringLiteral("záznam %1 není objekt").arg(m_zaznamu + 1));
             m_jePole = true;
             ++m_hloubka;
             return true;
         }
-        if (m_hloubka == 0)
-            return chyba(QStringLiteral("záznam %1 není objekt").arg(m_zaznamu + 1));
+        if (m_obal && m_hloubka == 1) {
+            if (!m_dalsiJsouZaznamy) {
+                m_preskoc = 1;
+                return true;
+            }
+            m_dalsiJsouZaznamy = false;
+            m_obalNalezen = true;
+            ++m_hloubka;
+            return true;
+        }
         return prvekNeniObjekt();
     }
     bool EndArray(rapidjson::SizeType)
     {
+        if (m_preskoc) {
+            --m_preskoc;
+            return true;
+        }
+        if (m_vnoreni) {
+            if (!m_zapis.EndArray())
+                return false;
+            return --m_vnoreni > 0 || dokonciVnoreni();
+        }
         --m_hloubka;
-        m_poleSkonceno = true;
+        if (!m_obal)
+            m_poleSkonceno = true;
         return true;
     }
 
@@ -288,7 +414,20 @@ public:
     bool zastaveno() const { return m_zastaveno; }
     const std::optional<ChybaJson>& chybaObsluhy() const { return m_chyba; }
     qint64 zaznamu() const { return m_zaznamu; }
-    bool neco() const { return m_jePole || m_poObjektech; }
+    bool neco() const { return m_jePole || m_poObjektech || m_obal; }
+    // The members whose values were arrays or objects, in the order seen.
+    const QStringList& vnorene() const { return m_vnorene; }
+    // Where the reading is, for an error that the reader found in a text:
+    // "záznam 2, člen „x“: " inside a member's value, "záznam 2: " between
+    // members, empty outside the records.
+    QString misto() const
+    {
+        if (!m_vZaznamu)
+            return QString();
+        if (m_vnoreni || m_poKlici)
+            return QStringLiteral("záznam %1, člen %2: ").arg(QString::number(m_zaznamu + 1), uvozHodnotu(jmenoClenu()));
+        return QStringLiteral("záznam %1: ").arg(m_zaznamu + 1);
+    }
 
 private:
     void zacniZaznam()
@@ -300,15 +439,64 @@ private:
 
     bool hodnota(DruhHodnoty druh, QByteArrayView text)
     {
+        if (m_preskoc)
+            return true;
         if (!m_vZaznamu) {
+            if (m_obal && m_hloubka == 1) {
+                // Another member of the object around the records: not wanted.
+                if (m_dalsiJsouZaznamy)
+                    return neniPoleZaznamu();
+                return true;
+            }
             if (m_hloubka == 0)
                 return chyba(QStringLiteral("soubor musí obsahovat pole objektů nebo objekty za sebou (NDJSON), "
                                             "ne samotnou hodnotu"));
             return prvekNeniObjekt();
         }
+        m_poKlici = false;
         if (m_clen >= 0)
             m_cil.hodnota(m_clen, druh, text);
         return true;
+    }
+
+    // A member's value that is an array or an object: written as JSON text.
+    bool zacniVnoreni(bool objekt)
+    {
+        if (m_clen < 0) {
+            m_preskoc = 1; // a member nobody wants
+            m_poKlici = false;
+            return true;
+        }
+        m_vnoreni = 1;
+        m_text.Clear();
+        m_zapis.Reset(m_text);
+        return objekt ? m_zapis.StartObject() : m_zapis.StartArray();
+    }
+    bool hlidejVnoreni()
+    {
+        if (qint64(m_text.GetSize()) <= kNejdelsiHodnotaSouboru)
+            return true;
+        return chyba(QStringLiteral("záznam %1, člen %2: hodnota je delší než %3 bajtů")
+                         .arg(QString::number(m_zaznamu + 1), uvozHodnotu(jmenoClenu()))
+                         .arg(kNejdelsiHodnotaSouboru));
+    }
+    bool dokonciVnoreni()
+    {
+        m_poKlici = false;
+        if (!hlidejVnoreni())
+            return false;
+        m_cil.hodnota(m_clen, DruhHodnoty::Json, QByteArrayView(m_text.GetString(), qsizetype(m_text.GetSize())));
+        const QString jmeno = jmenoClenu();
+        if (m_vnoreneJmena.size() < kNejvicJmen && !m_vnoreneJmena.contains(jmeno)) {
+            m_vnoreneJmena.insert(jmeno);
+            m_vnorene.append(jmeno);
+        }
+        return true;
+    }
+
+    QString jmenoClenu() const
+    {
+        return m_posledniKlic < m_poradi.size() ? QString::fromUtf8(m_poradi[m_posledniKlic].first) : QString();
     }
 
     bool chyba(const QString& popis)
@@ -319,34 +507,135 @@ private:
         m_chyba = e;
         return false;
     }
-    bool vnoreni(const QString& co)
+    // A "\u" escape of one half of a surrogate pair, by itself: no character.
+    bool osamocena(char16_t z, bool veJmene)
     {
-        const QString jmeno = m_posledniKlic < m_poradi.size() ? QString::fromUtf8(m_poradi[m_posledniKlic].first)
-                                                               : QString();
-        return chyba(QStringLiteral("záznam %1, člen %2: hodnotou je %3, načíst lze jen číslo, text, true, false "
-                                    "nebo null")
-                         .arg(QString::number(m_zaznamu + 1), uvozHodnotu(jmeno), co));
+        const QString kod = QStringLiteral("\\u%1").arg(int(z), 4, 16, QLatin1Char('0'));
+        if (veJmene)
+            return chyba(QStringLiteral("záznam %1: jméno členu obsahuje zápis %2, samotnou polovinu náhradní dvojice "
+                                        "UTF-16, která není znakem")
+                             .arg(QString::number(m_zaznamu + 1), kod));
+        return chyba(QStringLiteral("záznam %1, člen %2: zápis %3 je samotná polovina náhradní dvojice UTF-16, ne znak")
+                         .arg(QString::number(m_zaznamu + 1), uvozHodnotu(jmenoClenu()), kod));
     }
     bool prvekNeniObjekt()
     {
         return chyba(QStringLiteral("prvek %1 pole není objekt (záznam)").arg(m_zaznamu + 1));
     }
+    bool neniPoleZaznamu()
+    {
+        return chyba(QStringLiteral("člen %1 neobsahuje pole záznamů").arg(uvozHodnotu(QString::fromUtf8(m_obalovyClen))));
+    }
 
     CilJson& m_cil;
     ProudJson& m_proud;
+    const QByteArray m_obalovyClen; // the member whose array holds the records, or empty
     int m_hloubka = 0;
     bool m_jePole = false;      // the file is an array of records
     bool m_poObjektech = false; // the file is records one after another
+    bool m_obal = false;        // the file is an object holding the array of records
+    bool m_dalsiJsouZaznamy = false; // the next value of that object is the array of records
+    bool m_obalNalezen = false;
     bool m_poleSkonceno = false;
     bool m_vZaznamu = false;
     bool m_zastaveno = false;
+    bool m_poKlici = false; // a member's name was read, its value not yet
+    int m_preskoc = 0;  // the nesting of a value skipped, or 0
+    int m_vnoreni = 0;  // the nesting of a member's array or object being written, or 0
+    rapidjson::StringBuffer m_text;
+    rapidjson::Writer<rapidjson::StringBuffer> m_zapis;
     qint64 m_zaznamu = 0;
     int m_clen = -1;
     size_t m_poziceClenu = 0;
     size_t m_posledniKlic = 0;
     std::vector<std::pair<QByteArray, int>> m_poradi;
     QHash<QByteArray, int> m_indexy;
+    QStringList m_vnorene;
+    QSet<QString> m_vnoreneJmena;
     std::optional<ChybaJson> m_chyba;
+};
+
+// What a look at a file starting with an object finds: the members of that
+// object that hold a non-empty array of objects (each with its count). Empty
+// when the file is no single object (objects one after another, an array,
+// a syntax error that the reading proper reports).
+class HledaniPoli {
+public:
+    HledaniPoli(HlaseniCteni& hlaseni) : m_hlaseni(hlaseni) {}
+
+    std::vector<std::pair<QByteArray, qint64>> pole;
+    bool zastaveno = false;
+
+    bool Null() { return skalar(); }
+    bool Bool(bool) { return skalar(); }
+    bool RawNumber(const char*, rapidjson::SizeType, bool) { return skalar(); }
+    bool String(const char*, rapidjson::SizeType, bool) { return skalar(); }
+    bool Int(int) { return false; }
+    bool Uint(unsigned) { return false; }
+    bool Int64(int64_t) { return false; }
+    bool Uint64(uint64_t) { return false; }
+    bool Double(double) { return false; }
+    bool Key(const char* s, rapidjson::SizeType n, bool)
+    {
+        if (m_hloubka == 1)
+            m_klic = QByteArray(s, qsizetype(n));
+        return true;
+    }
+    bool StartObject()
+    {
+        if (m_hloubka == 2) {
+            ++m_objektu;
+            ++m_celkem;
+            if (!m_hlaseni.po(m_celkem)) {
+                zastaveno = true;
+                return false;
+            }
+        }
+        ++m_hloubka;
+        return true;
+    }
+    bool EndObject(rapidjson::SizeType)
+    {
+        --m_hloubka;
+        return true;
+    }
+    bool StartArray()
+    {
+        if (m_hloubka == 0)
+            return false; // an array of records: nothing to look for
+        if (m_hloubka == 1) {
+            m_jenObjekty = true;
+            m_objektu = 0;
+        } else if (m_hloubka == 2) {
+            m_jenObjekty = false;
+        }
+        ++m_hloubka;
+        return true;
+    }
+    bool EndArray(rapidjson::SizeType)
+    {
+        --m_hloubka;
+        if (m_hloubka == 1 && m_jenObjekty && m_objektu > 0 && pole.size() < size_t(kNejvicJmen))
+            pole.emplace_back(m_klic, m_objektu);
+        return true;
+    }
+
+private:
+    bool skalar()
+    {
+        if (m_hloubka == 0)
+            return false;
+        if (m_hloubka == 2)
+            m_jenObjekty = false;
+        return true;
+    }
+
+    HlaseniCteni& m_hlaseni;
+    int m_hloubka = 0;
+    QByteArray m_klic;
+    bool m_jenObjekty = false;
+    qint64 m_objektu = 0;
+    qint64 m_celkem = 0;
 };
 
 QString popisChyby(rapidjson::ParseErrorCode kod)
@@ -377,9 +666,8 @@ QString zprava(const ChybaJson& e)
         .arg(e.popis, QString::number(e.radek), QString::number(e.sloupec));
 }
 
-// Reads the file (from its start) into the target; false when the target
-// stopped the reading. Throws Chyba.
-bool ctiJson(QIODevice& vstup, const ParametryImportu& parametry, CilJson& cil, RozborSouboru* rozbor)
+// The text of the file from its start, for RapidJSON. Throws Chyba.
+std::optional<CteckaTextu> otevriText(QIODevice& vstup, const ParametryImportu& parametry)
 {
     if (!vstup.seek(0))
         throw Chyba(QStringLiteral("Soubor nelze číst: %1").arg(vstup.errorString()));
@@ -389,8 +677,61 @@ bool ctiJson(QIODevice& vstup, const ParametryImportu& parametry, CilJson& cil, 
     } catch (const ChybaKodovani& e) {
         throw Chyba(QStringLiteral("Soubor JSON nelze načíst: %1.").arg(e.popis));
     }
+    return cteni;
+}
+
+// A file that is one object: the members holding arrays of objects (the
+// records), in their order. Empty for any other file; nullopt when the
+// progress callback cancelled.
+std::optional<std::vector<std::pair<QByteArray, qint64>>> najdiPoleZaznamu(QIODevice& vstup,
+                                                                            const ParametryImportu& parametry,
+                                                                            const Prubeh& prubeh)
+{
+    std::optional<CteckaTextu> cteni = otevriText(vstup, parametry);
     ProudJson proud(*cteni);
-    ObsluhaJson obsluha(cil, proud);
+    proud.preskocMezery();
+    if (proud.Peek() != '{')
+        return std::vector<std::pair<QByteArray, qint64>>();
+    HlaseniCteni hlaseni(prubeh);
+    HledaniPoli hledani(hlaseni);
+    CteniJson cteniJson;
+    try {
+        const rapidjson::ParseResult vysledek = cteniJson.Parse<kPriznaky>(proud, hledani);
+        if (hledani.zastaveno)
+            return std::nullopt;
+        if (vysledek.IsError() || proud.chybaKodovani())
+            return std::vector<std::pair<QByteArray, qint64>>();
+    } catch (const PrilisDlouhyText&) {
+        return std::vector<std::pair<QByteArray, qint64>>();
+    }
+    // Objects one after another (NDJSON) are records themselves.
+    proud.preskocMezery();
+    if (!proud.naKonci())
+        return std::vector<std::pair<QByteArray, qint64>>();
+    return hledani.pole;
+}
+
+// Reads the file (from its start) into the target; false when the target
+// (or the look for the array of records) stopped the reading. Throws Chyba.
+bool ctiJson(QIODevice& vstup, const ParametryImportu& parametry, CilJson& cil, RozborSouboru* rozbor,
+             const Prubeh& prubeh)
+{
+    QByteArray obal = parametry.clen.toUtf8();
+    if (obal.isEmpty()) {
+        const auto pole = najdiPoleZaznamu(vstup, parametry, prubeh);
+        if (!pole)
+            return false;
+        if (!pole->empty())
+            obal = pole->front().first;
+        if (rozbor) {
+            rozbor->clenyZaznamu.clear();
+            for (const auto& [jmeno, pocet] : *pole)
+                rozbor->clenyZaznamu.append(QString::fromUtf8(jmeno));
+        }
+    }
+    std::optional<CteckaTextu> cteni = otevriText(vstup, parametry);
+    ProudJson proud(*cteni);
+    ObsluhaJson obsluha(cil, proud, obal);
     CteniJson cteniJson;
     const auto chybaNaMiste = [&](const QString& popis, qint64 pozice) {
         ChybaJson e;
@@ -405,6 +746,7 @@ bool ctiJson(QIODevice& vstup, const ParametryImportu& parametry, CilJson& cil, 
         rozbor->kodovani = cteni->kodovani();
         rozbor->bom = cteni->bom();
         rozbor->hlavicka = true;
+        rozbor->clen = QString::fromUtf8(obal);
     }
     try {
         for (;;) {
@@ -412,7 +754,9 @@ bool ctiJson(QIODevice& vstup, const ParametryImportu& parametry, CilJson& cil, 
             if (proud.naKonci())
                 break;
             if (obsluha.poleSkonceno())
-                chybaNaMiste(QStringLiteral("za polem záznamů následuje další obsah"), qint64(proud.Tell()));
+                chybaNaMiste(obal.isEmpty() ? QStringLiteral("za polem záznamů následuje další obsah")
+                                            : QStringLiteral("za objektem se záznamy následuje další obsah"),
+                             qint64(proud.Tell()));
             prazdny = false;
             const rapidjson::ParseResult vysledek = cteniJson.Parse<kPriznaky>(proud, obsluha);
             if (!vysledek.IsError())
@@ -426,6 +770,9 @@ bool ctiJson(QIODevice& vstup, const ParametryImportu& parametry, CilJson& cil, 
             const qint64 pozice = qint64(vysledek.Offset());
             if (proud.naKonci() && pozice >= proud.delkaTextu())
                 chybaNaMiste(QStringLiteral("soubor končí předčasně"), pozice);
+            // A "\\u" escape that is no character: the record and the member.
+            if (vysledek.Code() == rapidjson::kParseErrorStringUnicodeSurrogateInvalid)
+                chybaNaMiste(obsluha.misto() + popisChyby(vysledek.Code()), pozice);
             chybaNaMiste(popisChyby(vysledek.Code()), pozice);
         }
     } catch (const PrilisDlouhyText&) {
@@ -435,13 +782,16 @@ bool ctiJson(QIODevice& vstup, const ParametryImportu& parametry, CilJson& cil, 
         chybaNaMiste(e->popis, qint64(proud.Tell()));
     if (prazdny)
         throw Chyba(QStringLiteral("Soubor JSON nelze načíst: soubor je prázdný."));
+    if (rozbor)
+        rozbor->vnorene = obsluha.vnorene();
     return true;
 }
 
 class NacitaniJson : public CilJson {
 public:
-    NacitaniJson(TabulkaImportu& tabulka, const MistniFormaty& formaty, const Prubeh& prubeh)
-        : m_tabulka(tabulka), m_plneni(tabulka, formaty), m_prirazeni(sloupce(tabulka)), m_hlaseni(prubeh)
+    NacitaniJson(TabulkaImportu& tabulka, const MistniFormaty& formaty, const Prubeh& prubeh, CislaSloupcu cisla)
+        : m_tabulka(tabulka), m_plneni(tabulka, formaty, std::move(cisla)), m_prirazeni(sloupce(tabulka)),
+          m_hlaseni(prubeh)
     {
     }
 
@@ -462,6 +812,7 @@ public:
     }
 
     const QStringList& nezname() const { return m_nezname; }
+    CislaSloupcu& cisla() { return m_plneni.cisla(); }
 
 private:
     static std::vector<Pole> sloupce(const TabulkaImportu& t)
@@ -519,14 +870,30 @@ private:
 
 } // namespace
 
-RozborSouboru Rozebrat_JSON(QIODevice& vstup, const ParametryImportu& parametry)
+RozborSouboru Rozebrat_JSON(QIODevice& vstup, const ParametryImportu& parametry, const Prubeh& prubeh)
 {
-    const MistniFormaty formaty;
-    OdhadTypu odhad(formaty);
+    OdhadTypu odhad;
     const Prubeh bezPrubehu;
     ProhlizeniJson prohlizeni(odhad, bezPrubehu, kZaznamuRozboru);
     RozborSouboru r;
-    ctiJson(vstup, parametry, prohlizeni, &r);
+    if (parametry.clen.isEmpty()) {
+        // The look for the array of records reads the whole of a file that
+        // is one object; the first records are read after it.
+        const auto pole = najdiPoleZaznamu(vstup, parametry, prubeh);
+        if (!pole) {
+            r.format = FormatImportu::Json;
+            r.zruseno = true;
+            return r;
+        }
+        ParametryImportu sClenem = parametry;
+        for (const auto& [jmeno, pocet] : *pole)
+            r.clenyZaznamu.append(QString::fromUtf8(jmeno));
+        if (!pole->empty())
+            sClenem.clen = r.clenyZaznamu.front();
+        ctiJson(vstup, sClenem, prohlizeni, &r, bezPrubehu);
+    } else {
+        ctiJson(vstup, parametry, prohlizeni, &r, bezPrubehu);
+    }
     r.jmena = prohlizeni.jmena;
     r.sloupcu = int(r.jmena.size());
     vstup.seek(0);
@@ -542,18 +909,30 @@ bool Nacist_JSON(QIODevice& vstup, const ParametryImportu& parametry, TabulkaImp
     RozborSouboru r;
     bool hotovo = false;
     try {
-        NacitaniJson nacitani(tabulka, formaty, prubeh);
-        hotovo = ctiJson(vstup, parametry, nacitani, &r);
-        const QStringList& nezname = nacitani.nezname();
-        if (hotovo && !nezname.isEmpty()) {
-            QStringList vypsane = nezname.mid(0, 20);
-            QString seznam = vypsane.join(QStringLiteral(", "));
-            if (nezname.size() > vypsane.size())
-                seznam += QStringLiteral(" a %1 dalších").arg(nezname.size() - vypsane.size());
-            throw Chyba((nezname.size() == 1
-                             ? QStringLiteral("Soubor JSON nelze načíst: člen %1 neodpovídá žádnému sloupci tabulky.")
-                             : QStringLiteral("Soubor JSON nelze načíst: členy %1 neodpovídají žádnému sloupci tabulky."))
-                            .arg(seznam));
+        CislaSloupcu cisla = pocatecniCisla(parametry, 0);
+        ParametryImportu sClenem = parametry;
+        for (;;) {
+            tabulka.vyprazdni();
+            NacitaniJson nacitani(tabulka, formaty, prubeh, cisla);
+            hotovo = ctiJson(vstup, sClenem, nacitani, &r, prubeh);
+            const QStringList& nezname = nacitani.nezname();
+            if (hotovo && !nezname.isEmpty()) {
+                QStringList vypsane = nezname.mid(0, 20);
+                QString seznam = vypsane.join(QStringLiteral(", "));
+                if (nezname.size() > vypsane.size())
+                    seznam += QStringLiteral(" a %1 dalších").arg(nezname.size() - vypsane.size());
+                throw Chyba((nezname.size() == 1
+                                 ? QStringLiteral("Soubor JSON nelze načíst: člen %1 neodpovídá žádnému sloupci tabulky.")
+                                 : QStringLiteral("Soubor JSON nelze načíst: členy %1 neodpovídají žádnému sloupci tabulky."))
+                                .arg(seznam));
+            }
+            if (!hotovo || !nacitani.cisla().znovu())
+                break;
+            // Texts read as numbers before the later values decided a
+            // column's decimal separator: read again with the separators known.
+            nacitani.cisla().zafixuj();
+            cisla = nacitani.cisla();
+            sClenem.clen = r.clen; // (the array of records is known now)
         }
     } catch (...) {
         tabulka.vyprazdni();
@@ -575,9 +954,9 @@ bool Prohlednout_JSON(QIODevice& vstup, const ParametryImportu& parametry, const
 {
     if (prubeh.hlaseni && !prubeh.hlaseni({0, -1}))
         return false;
-    odhad.vymaz();
+    odhad = OdhadTypu();
     ProhlizeniJson prohlizeni(odhad, prubeh);
-    if (!ctiJson(vstup, parametry, prohlizeni, nullptr))
+    if (!ctiJson(vstup, parametry, prohlizeni, nullptr, prubeh))
         return false;
     jmena = prohlizeni.jmena;
     return true;

@@ -146,6 +146,8 @@ int DvaCtenari::naHranici(bool zacatekZaznamu)
         return 0;
     }
     m_tabulka.pripoj(p.tabulka);
+    // The numbers of the second half tell the columns' separators too.
+    m_nacitani.plneni().cisla().spoj(p.nacitani.plneni().cisla());
     zastav();
     return 1;
 }

@@ -77,7 +77,7 @@ FormatImportu formatImportu(const QString& soubor, const QString& filtr)
 }
 
 RozborSouboru Rozebrat_Soubor(const QString& soubor, FormatImportu format, const ParametryImportu& parametry,
-                              const std::vector<Pole>* sloupce)
+                              const std::vector<Pole>* sloupce, const Prubeh& prubeh)
 {
     if (format == FormatImportu::Xml) {
         RozborSouboru r;
@@ -88,7 +88,7 @@ RozborSouboru Rozebrat_Soubor(const QString& soubor, FormatImportu format, const
     QFile f(soubor);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw Chyba(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(soubor, f.errorString()));
-    return format == FormatImportu::Csv ? Rozebrat_CSV(f, parametry, sloupce) : Rozebrat_JSON(f, parametry);
+    return format == FormatImportu::Csv ? Rozebrat_CSV(f, parametry, sloupce) : Rozebrat_JSON(f, parametry, prubeh);
 }
 
 bool Nacist_Soubor(const QString& soubor, FormatImportu format, const ParametryImportu& parametry,
@@ -119,7 +119,7 @@ bool Navrhnout_Tabulku(const QString& soubor, FormatImportu format, const Parame
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw Chyba(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(soubor, f.errorString()));
     const MistniFormaty formaty;
-    OdhadTypu odhad(formaty);
+    OdhadTypu odhad;
     QStringList jmena;
     const bool hotovo = format == FormatImportu::Csv
                             ? Prohlednout_CSV(f, parametry, formaty, jmena, odhad, prubeh)
@@ -129,6 +129,6 @@ bool Navrhnout_Tabulku(const QString& soubor, FormatImportu format, const Parame
     if (jmena.isEmpty())
         throw Chyba(QStringLiteral("Soubor neobsahuje žádný sloupec, ze kterého by šlo vytvořit tabulku."));
     navrh.jmeno = jmenoNoveTabulky(soubor, tabulky);
-    navrh.sloupce = sloupceNoveTabulky(jmena, odhad);
+    navrhniSloupce(jmena, odhad, navrh);
     return true;
 }

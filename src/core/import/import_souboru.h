@@ -33,9 +33,11 @@ FormatImportu formatImportu(const QString& soubor, const QString& filtr = QStrin
 
 // What the file holds (see Rozebrat_CSV and Rozebrat_JSON; for XML only the
 // format). sloupce: the columns of the table the file goes into, or null for
-// a new table. Throws Chyba when the file cannot be read.
+// a new table. The look at a JSON file that is one object reads all of it,
+// reporting through prubeh (a cancel sets RozborSouboru::zruseno). Throws
+// Chyba when the file cannot be read.
 RozborSouboru Rozebrat_Soubor(const QString& soubor, FormatImportu format, const ParametryImportu& parametry,
-                              const std::vector<Pole>* sloupce = nullptr);
+                              const std::vector<Pole>* sloupce = nullptr, const Prubeh& prubeh = {});
 
 // Loads the file with the reader of its format into the in-memory table
 // prepared with the columns of the target table (Nacist_XML, Nacist_CSV,
@@ -45,8 +47,10 @@ bool Nacist_Soubor(const QString& soubor, FormatImportu format, const ParametryI
                    RozborSouboru* pouzito = nullptr);
 
 // A new table from a CSV or JSON file: reads the whole file for the names of
-// its columns and their types (OdhadTypu) and proposes a name that none of
-// the tables has (jmenoNoveTabulky). False when cancelled; throws Chyba
+// its columns and their types (OdhadTypu; with what the values told, in
+// NavrhTabulky::odhad) and proposes a name that none of the tables has
+// (jmenoNoveTabulky). The columns' decimal separators, put into
+// ParametryImportu::cisla, make the loading read the numbers as found. False when cancelled; throws Chyba
 // (also for an XML file).
 bool Navrhnout_Tabulku(const QString& soubor, FormatImportu format, const ParametryImportu& parametry,
                        const QStringList& tabulky, NavrhTabulky& navrh, const Prubeh& prubeh = {});

@@ -21,18 +21,22 @@ class NacitaniCsv {
 public:
     RozkladCsv* rozklad = nullptr;
 
-    NacitaniCsv(TabulkaImportu& tabulka, const MistniFormaty& formaty, bool hlavicka, const Prubeh& prubeh)
-        : m_tabulka(tabulka), m_plneni(tabulka, formaty), m_prirazeni(sloupceTabulky(tabulka)),
+    // cisla: the decimal separators of the columns as far as they are known.
+    NacitaniCsv(TabulkaImportu& tabulka, const MistniFormaty& formaty, bool hlavicka, const Prubeh& prubeh,
+                CislaSloupcu cisla)
+        : m_tabulka(tabulka), m_plneni(tabulka, formaty, std::move(cisla)), m_prirazeni(sloupceTabulky(tabulka)),
           m_vHlavicce(hlavicka), m_hlavicka(hlavicka), m_hlaseni(prubeh)
     {
         if (!hlavicka)
             for (int c = 0; c < tabulka.pocetPoli(); ++c)
                 m_mapa.push_back(c);
     }
-    // For a second reader: the columns found so far by vzor, past its header.
+    // For a second reader: the columns (and their decimal separators) found
+    // so far by vzor, past its header.
     NacitaniCsv(TabulkaImportu& tabulka, const MistniFormaty& formaty, const NacitaniCsv& vzor,
                 const Prubeh& prubeh)
-        : m_tabulka(tabulka), m_plneni(tabulka, formaty), m_prirazeni(vzor.m_prirazeni), m_vHlavicce(false),
+        : m_tabulka(tabulka), m_plneni(tabulka, formaty, vzor.m_plneni.cisla()), m_prirazeni(vzor.m_prirazeni),
+          m_vHlavicce(false),
           m_hlavicka(vzor.m_hlavicka), m_jmena(vzor.m_jmena), m_mapa(vzor.m_mapa),
           m_poliSouboru(vzor.m_poliSouboru), m_hlaseni(prubeh)
     {
@@ -40,6 +44,7 @@ public:
 
     bool vHlavicce() const { return m_vHlavicce; }
     HlaseniCteni& hlaseni() { return m_hlaseni; }
+    PlneniTabulky& plneni() { return m_plneni; }
 
     bool pole(QByteArrayView text, bool uvozene)
     {

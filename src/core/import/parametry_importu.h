@@ -1,5 +1,7 @@
 #pragma once
 
+#include "import/cisla_souboru.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -28,7 +30,26 @@ struct ParametryImportu {
     // table, yes when its fields are different names, for a table that
     // exists no.
     Hlavicka hlavicka = Hlavicka::Rozpoznat;
+    // CSV and JSON: the decimal separator of each column of the table (for
+    // a new table, as the look at the whole file found it, or as the user
+    // chose); the columns beyond it, or all when it is empty, find theirs
+    // while the file is read.
+    std::vector<CislaSloupcu::Stav> cisla;
+    // JSON: the member of the top-level object whose array holds the
+    // records; empty: the one array of objects there, or the first of
+    // several (RozborSouboru lists them).
+    QString clen;
 };
+
+// The decimal separators that the parameters give (those columns fixed),
+// for the columns of a file with this delimiter (0 for JSON).
+inline CislaSloupcu pocatecniCisla(const ParametryImportu& parametry, char oddelovac)
+{
+    CislaSloupcu cisla(oddelovac);
+    for (size_t i = 0; i < parametry.cisla.size(); ++i)
+        cisla.urci(int(i), parametry.cisla[i]);
+    return cisla;
+}
 
 // What the import found in a file (the window shows it and offers to change it).
 struct RozborSouboru {
@@ -43,4 +64,13 @@ struct RozborSouboru {
     QStringList jmena;
     // Fields of the first record (CSV), members of the first records (JSON).
     int sloupcu = 0;
+    // JSON: the member of the top-level object whose array of objects holds
+    // the records (empty when the file is an array or objects one after
+    // another), and every member that holds such an array.
+    QString clen;
+    QStringList clenyZaznamu;
+    // JSON: members whose values were arrays or objects, kept as JSON text.
+    QStringList vnorene;
+    // The look was cancelled (the progress callback): nothing else is set.
+    bool zruseno = false;
 };

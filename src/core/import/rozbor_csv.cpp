@@ -1,6 +1,7 @@
 #include "import/rozbor_csv.h"
 
 #include "data/vzory_data_casu.h"
+#include "import/cisla_souboru.h"
 #include "import/kodovani_textu.h"
 #include "import/sloupce_importu.h"
 #include "sqlite/chyba.h"
@@ -94,28 +95,21 @@ char najdiOddelovac(const csv::Vzorek& v)
     return nejlepsi;
 }
 
-// A number (regional or C form, grouped or not) or an ISO date or time: data,
-// not a name.
-bool jeData(QByteArrayView text, const MistniFormaty& formaty)
+// A number (as files write them, grouped or not) or an ISO date or time:
+// data, not a name.
+bool jeData(QByteArrayView text)
 {
     const QByteArrayView t = orizniMezery(text);
     if (t.isEmpty())
         return false;
-    bool jeCele = false;
-    qint64 cele = 0;
-    double realne = 0;
-    if (prectiMistniCislo(t, formaty, jeCele, cele, realne))
-        return true;
-    OdhadTypu odhad(formaty);
-    odhad.hodnota(0, DruhHodnoty::Text, t);
-    if (odhad.typ(0) != QLatin1String("TEXT"))
+    const CteniCisla c = prectiObeCteni(t, true);
+    if (c.tecka || c.carka)
         return true;
     DatumCas d;
     return prectiDatumCas(t, d);
 }
 
-bool najdiHlavicku(const std::vector<QList<QByteArray>>& zaznamy, const std::vector<Pole>* sloupce,
-                   const MistniFormaty& formaty)
+bool najdiHlavicku(const std::vector<QList<QByteArray>>& zaznamy, const std::vector<Pole>* sloupce)
 {
     if (zaznamy.empty())
         return false;
@@ -131,7 +125,7 @@ bool najdiHlavicku(const std::vector<QList<QByteArray>>& zaznamy, const std::vec
     }
     QSet<QString> ruzna;
     for (const QByteArray& p : prvni) {
-        if (orizniMezery(p).isEmpty() || jeData(p, formaty))
+        if (orizniMezery(p).isEmpty() || jeData(p))
             return false;
         ruzna.insert(QString::fromUtf8(p).trimmed().toCaseFolded());
     }
@@ -142,7 +136,7 @@ bool najdiHlavicku(const std::vector<QList<QByteArray>>& zaznamy, const std::vec
         for (size_t r = 1; r < zaznamy.size() && jenCisla; ++r) {
             if (c >= zaznamy[r].size() || orizniMezery(zaznamy[r][c]).isEmpty())
                 continue;
-            if (jeData(zaznamy[r][c], formaty))
+            if (jeData(zaznamy[r][c]))
                 ++cisel;
             else
                 jenCisla = false;
@@ -198,8 +192,7 @@ Vzorek nactiVzorek(QIODevice& vstup, const QByteArray& kodovani)
     return v;
 }
 
-RozborSouboru rozeber(const Vzorek& v, const ParametryImportu& parametry,
-                      const std::vector<Pole>* sloupce, const MistniFormaty& formaty)
+RozborSouboru rozeber(const Vzorek& v, const ParametryImportu& parametry, const std::vector<Pole>* sloupce)
 {
     RozborSouboru r;
     r.format = FormatImportu::Csv;
@@ -210,7 +203,7 @@ RozborSouboru rozeber(const Vzorek& v, const ParametryImportu& parametry,
     rozlozVzorek(v, r.oddelovac, sber);
     if (sber.zaznamy.empty() && v.cely && orizniMezery(v.text).isEmpty())
         throw Chyba(QStringLiteral("Soubor CSV nelze načíst: soubor je prázdný."));
-    r.hlavicka = parametry.hlavicka == Hlavicka::Rozpoznat ? najdiHlavicku(sber.zaznamy, sloupce, formaty)
+    r.hlavicka = parametry.hlavicka == Hlavicka::Rozpoznat ? najdiHlavicku(sber.zaznamy, sloupce)
                                                             : parametry.hlavicka == Hlavicka::Ano;
     if (!sber.zaznamy.empty()) {
         r.sloupcu = int(sber.zaznamy.front().size());

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/mistni_cisla.h"
 #include "data/pole.h"
 #include "import/parametry_importu.h"
 #include "import/rozklad_csv.h"
@@ -35,7 +34,6 @@ Vzorek nactiVzorek(QIODevice& vstup, const QByteArray& kodovani);
 // found where the parameters leave them open (see ParametryImportu).
 // sloupce: the columns of the table the file goes into, or null for a new
 // table. Throws Chyba for an empty file.
-RozborSouboru rozeber(const Vzorek& v, const ParametryImportu& parametry, const std::vector<Pole>* sloupce,
-                      const MistniFormaty& formaty);
+RozborSouboru rozeber(const Vzorek& v, const ParametryImportu& parametry, const std::vector<Pole>* sloupce);
 
 } // namespace csv

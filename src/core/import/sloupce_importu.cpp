@@ -54,9 +54,12 @@ int PrirazeniSloupcu::sloupec(const QString& jmeno)
     const auto it = m_znama.constFind(jmeno);
     if (it != m_znama.cend())
         return *it;
+    // Names that differ only in letter case ("id", "ID") are made unique as
+    // a new table's columns are named ("id", "ID:1").
+    const QString jedinecne = jmeno.isEmpty() ? jmeno : m_jedinecna.pridej(jmeno);
     int c = -1;
-    for (int pravidlo = 0; pravidlo < 3 && c < 0 && !jmeno.isEmpty(); ++pravidlo)
-        c = najdi(jmeno, pravidlo);
+    for (int pravidlo = 0; pravidlo < 3 && c < 0 && !jedinecne.isEmpty(); ++pravidlo)
+        c = najdi(jedinecne, pravidlo);
     if (c >= 0)
         m_obsazeny[size_t(c)] = true;
     m_znama.insert(jmeno, c);
@@ -161,12 +164,13 @@ bool cisloJson(QByteArrayView text, bool& jeCele, qint64& cele, double& realne)
     return chyba == std::errc() && kde == k;
 }
 
-PlneniTabulky::PlneniTabulky(TabulkaImportu& tabulka, const MistniFormaty& formaty)
-    : m_tabulka(tabulka), m_formaty(formaty)
+PlneniTabulky::PlneniTabulky(TabulkaImportu& tabulka, const MistniFormaty& formaty, CislaSloupcu cisla)
+    : m_tabulka(tabulka), m_formaty(formaty), m_cisla(std::move(cisla))
 {
     for (int c = 0; c < tabulka.pocetPoli(); ++c) {
-        m_typy.push_back(tabulka.pole(c).typ);
-        m_textove.push_back(jeTextovy(tabulka.pole(c).typ));
+        const TypPole typ = tabulka.pole(c).typ;
+        m_typy.push_back(typ);
+        m_druhy.push_back(jeTextovy(typ) ? 1 : jeCiselny(typ) ? 2 : 0);
     }
 }
 
@@ -174,7 +178,8 @@ void PlneniTabulky::hodnota(int sloupec, DruhHodnoty druh, QByteArrayView text)
 {
     if (sloupec == m_tabulka.autoInc())
         return;
-    const bool textovy = m_textove[size_t(sloupec)];
+    const quint8 druhSloupce = m_druhy[size_t(sloupec)];
+    const bool textovy = druhSloupce == 1;
     HodnotaImportu& h = m_prevod;
     switch (druh) {
     case DruhHodnoty::Null:
@@ -188,8 +193,21 @@ void PlneniTabulky::hodnota(int sloupec, DruhHodnoty druh, QByteArrayView text)
             h.bajty.resize(0);
             break;
         }
-        if (!textovy && prevedText(text, m_typy[size_t(sloupec)], m_formaty, h))
+        if (druhSloupce == 2) {
+            // A number as the file writes it.
+            const QByteArrayView t = orizniMezery(text);
+            bool jeCele = false;
+            if (t.isEmpty()) {
+                h.typ = SQLITE_NULL;
+                break;
+            }
+            if (m_cisla.preved(sloupec, t, jeCele, h.cislo, h.realne)) {
+                h.typ = jeCele ? SQLITE_INTEGER : SQLITE_FLOAT;
+                break;
+            }
+        } else if (!textovy && prevedText(text, m_typy[size_t(sloupec)], m_formaty, h)) {
             break;
+        }
         m_tabulka.nastavText(sloupec, text);
         return;
     case DruhHodnoty::Cislo: {
@@ -210,128 +228,208 @@ void PlneniTabulky::hodnota(int sloupec, DruhHodnoty druh, QByteArrayView text)
         h.typ = SQLITE_INTEGER;
         h.cislo = druh == DruhHodnoty::Pravda ? 1 : 0;
         break;
+    case DruhHodnoty::Json:
+        m_tabulka.nastavText(sloupec, text);
+        return;
     }
     m_tabulka.nastav(sloupec, h);
 }
 
 // ------------------------------------------------------------ types of a new table
 
-OdhadTypu::OdhadTypu(const MistniFormaty& formaty)
-    : m_formaty(formaty), m_desetinna(QString(formaty.mistni().decimalPoint()).toUtf8())
+namespace {
+
+// Significant digits of a number's text (without the exponent), leading
+// zeros not counted.
+int platnychCislic(QByteArrayView t)
 {
+    int n = 0;
+    bool zacatek = true;
+    for (const char c : t) {
+        if (c == 'e' || c == 'E')
+            break;
+        if (!jeCislice(c))
+            continue;
+        if (zacatek && c == '0')
+            continue;
+        zacatek = false;
+        ++n;
+    }
+    return n;
 }
 
-OdhadTypu::Druh& OdhadTypu::druh(int sloupec)
+} // namespace
+
+OdhadTypu::Sloupec& OdhadTypu::sloupec(int i)
 {
-    if (size_t(sloupec) >= m_druhy.size())
-        m_druhy.resize(size_t(sloupec) + 1, Druh::Zadny);
-    return m_druhy[size_t(sloupec)];
+    if (size_t(i) >= m_sloupce.size())
+        m_sloupce.resize(size_t(i) + 1);
+    return m_sloupce[size_t(i)];
 }
 
-void OdhadTypu::pridej(int sloupec, Druh d)
+const OdhadTypu::Sloupec* OdhadTypu::najdi(int i) const
 {
-    Druh& dosud = druh(sloupec);
-    if (dosud == Druh::Zadny || d == Druh::Text || (dosud == Druh::Cele && d == Druh::Realne))
-        dosud = d;
+    return size_t(i) < m_sloupce.size() ? &m_sloupce[size_t(i)] : nullptr;
 }
 
-void OdhadTypu::text(int sloupec)
+void OdhadTypu::text(int i)
 {
-    pridej(sloupec, Druh::Text);
+    sloupec(i).text = true;
 }
 
-void OdhadTypu::hodnota(int sloupec, DruhHodnoty druhHodnoty, QByteArrayView text)
+void OdhadTypu::hodnota(int i, DruhHodnoty druhHodnoty, QByteArrayView text)
 {
-    druh(sloupec);
+    Sloupec& s = sloupec(i);
+    const auto pridejJson = [&s](Druh d) {
+        if (s.json == Druh::Zadny || d == Druh::Text || (s.json == Druh::Cele && d == Druh::Realne))
+            s.json = d;
+    };
     switch (druhHodnoty) {
     case DruhHodnoty::Null:
         return;
     case DruhHodnoty::Pravda:
     case DruhHodnoty::Nepravda:
-        pridej(sloupec, Druh::Cele);
+        pridejJson(Druh::Cele);
+        return;
+    case DruhHodnoty::Json:
+        s.text = true;
         return;
     case DruhHodnoty::Cislo: {
         bool jeCele = false;
         qint64 cele = 0;
         double realne = 0;
-        if (!cisloJson(text, jeCele, cele, realne))
-            pridej(sloupec, Druh::Text);
-        else
-            pridej(sloupec, jeCele ? Druh::Cele : Druh::Realne);
+        if (!cisloJson(text, jeCele, cele, realne)) {
+            s.text = true;
+        } else {
+            pridejJson(jeCele ? Druh::Cele : Druh::Realne);
+            if (jeCele && s.celaJson.isEmpty())
+                s.celaJson = text.toByteArray();
+        }
         return;
     }
     case DruhHodnoty::Text:
         break;
     }
-    if (druh(sloupec) == Druh::Text)
+    if (s.text)
         return; // nothing can change it
     const QByteArrayView t = orizniMezery(text);
     if (t.isEmpty())
         return;
-    const char* p = t.data();
-    const char* const k = p + t.size();
-    if (*p == '-')
-        ++p;
-    if (k - p == 3 && std::memcmp(p, "Inf", 3) == 0) {
-        pridej(sloupec, Druh::Realne);
+    // Leading zeros are a code, not a number ("007", "-01").
+    const char* cifry = t.data() + (t.front() == '-' ? 1 : 0);
+    const char* const konec = t.data() + t.size();
+    if (cifry + 1 < konec && cifry[0] == '0' && jeCislice(cifry[1])) {
+        s.text = true;
         return;
     }
-    const char* cifry = p;
-    while (p < k && jeCislice(*p))
-        ++p;
-    const qsizetype celych = p - cifry;
-    // No digits, or leading zeros: text.
-    if (celych == 0 || (celych > 1 && *cifry == '0')) {
-        pridej(sloupec, Druh::Text);
-        return;
-    }
-    if (p == k) {
-        qint64 v = 0;
-        const auto [kde, chyba] = std::from_chars(t.data(), k, v);
-        pridej(sloupec, chyba == std::errc() && kde == k ? Druh::Cele : Druh::Text);
-        return;
-    }
-    const QByteArrayView zbytek(p, k - p);
-    if (zbytek.startsWith(QByteArrayView(m_desetinna)))
-        p += m_desetinna.size();
-    else if (*p == '.')
-        ++p;
-    else if (*p != 'e' && *p != 'E') {
-        pridej(sloupec, Druh::Text);
-        return;
-    }
-    if (p != zbytek.data()) { // the digits after the point
-        const char* desetinne = p;
-        while (p < k && jeCislice(*p))
-            ++p;
-        if (p == desetinne) {
-            pridej(sloupec, Druh::Text);
-            return;
+    CteniCisla c = prectiObeCteni(t, false);
+    if (m_oddelovac == ',')
+        c.carka = false;
+    // A double keeps 17 significant digits: more would read otherwise.
+    if ((c.tecka && !c.celeTecka) || (c.carka && !c.celeCarka)) {
+        if (platnychCislic(t) > 17) {
+            if (c.tecka && !c.celeTecka)
+                c.tecka = false;
+            if (c.carka && !c.celeCarka)
+                c.carka = false;
         }
     }
-    if (p < k && (*p == 'e' || *p == 'E')) {
-        ++p;
-        if (p < k && (*p == '-' || *p == '+'))
-            ++p;
-        const char* exponent = p;
-        while (p < k && jeCislice(*p))
-            ++p;
-        if (p == exponent) {
-            pridej(sloupec, Druh::Text);
-            return;
-        }
+    if (!c.tecka && !c.carka) {
+        s.text = true;
+        return;
     }
-    pridej(sloupec, p == k ? Druh::Realne : Druh::Text);
+    s.cisla = true;
+    s.tecka = s.tecka && c.tecka;
+    s.carka = s.carka && c.carka;
+    if (c.tecka) {
+        s.realneT = s.realneT || !c.celeTecka;
+        if (c.celeTecka && s.celaT.isEmpty())
+            s.celaT = t.toByteArray();
+    }
+    if (c.carka) {
+        s.realneC = s.realneC || !c.celeCarka;
+        if (c.celeCarka && s.celaC.isEmpty())
+            s.celaC = t.toByteArray();
+    }
+    if (c.tecka && c.carka && !c.stejne) {
+        s.lisiSe = true;
+        if (s.nejasna.isEmpty())
+            s.nejasna = t.toByteArray();
+    }
 }
 
-QString OdhadTypu::typ(int sloupec) const
+CislaSloupcu::Stav OdhadTypu::stav(const Sloupec& s)
 {
-    const Druh d = size_t(sloupec) < m_druhy.size() ? m_druhy[size_t(sloupec)] : Druh::Zadny;
-    switch (d) {
+    using S = CislaSloupcu::Stav;
+    if (!s.cisla)
+        return S::Otevreny;
+    if (s.tecka && s.carka)
+        return s.lisiSe ? S::Zadny : S::Otevreny;
+    if (s.tecka)
+        return S::Tecka;
+    if (s.carka)
+        return S::Carka;
+    return S::Zadny;
+}
+
+CislaSloupcu::Stav OdhadTypu::cisla(int i) const
+{
+    const Sloupec* s = najdi(i);
+    return s ? stav(*s) : CislaSloupcu::Stav::Otevreny;
+}
+
+OdhadTypu::Druh OdhadTypu::druh(const Sloupec& s)
+{
+    if (s.text)
+        return Druh::Text;
+    if (!s.cisla)
+        return s.json;
+    Druh d = Druh::Text;
+    switch (stav(s)) {
+    case CislaSloupcu::Stav::Tecka: d = s.realneT ? Druh::Realne : Druh::Cele; break;
+    case CislaSloupcu::Stav::Carka: d = s.realneC ? Druh::Realne : Druh::Cele; break;
+    case CislaSloupcu::Stav::Otevreny: d = s.realneT ? Druh::Realne : Druh::Cele; break;
+    case CislaSloupcu::Stav::Zadny: return Druh::Text;
+    }
+    if (s.json == Druh::Text)
+        return Druh::Text;
+    return s.json == Druh::Realne ? Druh::Realne : d;
+}
+
+QString OdhadTypu::typ(int i) const
+{
+    const Sloupec* s = najdi(i);
+    switch (s ? druh(*s) : Druh::Zadny) {
     case Druh::Cele: return QStringLiteral("INTEGER");
     case Druh::Realne: return QStringLiteral("REAL");
     default: return QStringLiteral("TEXT");
     }
+}
+
+QString OdhadTypu::nejasnaHodnota(int i) const
+{
+    const Sloupec* s = najdi(i);
+    return s && s->lisiSe && s->tecka && s->carka ? QString::fromUtf8(s->nejasna) : QString();
+}
+
+QString OdhadTypu::celeVRealnem(int i) const
+{
+    const Sloupec* s = najdi(i);
+    if (!s || druh(*s) != Druh::Realne)
+        return QString();
+    if (!s->celaJson.isEmpty())
+        return QString::fromUtf8(s->celaJson);
+    return QString::fromUtf8(stav(*s) == CislaSloupcu::Stav::Carka ? s->celaC : s->celaT);
+}
+
+Pole sloupecTypu(const QString& jmeno, const QString& deklarovanyTyp)
+{
+    Pole p;
+    p.jmeno = jmeno;
+    p.deklarovanyTyp = deklarovanyTyp;
+    p.typ = odvodTypPole(p.deklarovanyTyp, false, SQLITE_NULL);
+    p.velikost = velikostPole(p.typ, p.deklarovanyTyp);
+    return p;
 }
 
 std::vector<Pole> sloupceNoveTabulky(const QStringList& jmena, const OdhadTypu& odhad)
@@ -341,15 +439,23 @@ std::vector<Pole> sloupceNoveTabulky(const QStringList& jmena, const OdhadTypu& 
         vsechna.append(jmena[i].isEmpty() ? QStringLiteral("sloupec%1").arg(i + 1) : jmena[i]);
     vsechna = jedinecnaJmena(vsechna);
     std::vector<Pole> sloupce;
-    for (qsizetype i = 0; i < vsechna.size(); ++i) {
-        Pole p;
-        p.jmeno = vsechna[i];
-        p.deklarovanyTyp = odhad.typ(int(i));
-        p.typ = odvodTypPole(p.deklarovanyTyp, false, SQLITE_NULL);
-        p.velikost = velikostPole(p.typ, p.deklarovanyTyp);
-        sloupce.push_back(p);
-    }
+    for (qsizetype i = 0; i < vsechna.size(); ++i)
+        sloupce.push_back(sloupecTypu(vsechna[i], odhad.typ(int(i))));
     return sloupce;
+}
+
+void navrhniSloupce(const QStringList& jmena, const OdhadTypu& odhad, NavrhTabulky& navrh)
+{
+    navrh.sloupce = sloupceNoveTabulky(jmena, odhad);
+    navrh.odhad.clear();
+    for (int i = 0; i < int(navrh.sloupce.size()); ++i) {
+        NavrhTabulky::Odhad o;
+        o.typ = navrh.sloupce[size_t(i)].deklarovanyTyp;
+        o.cisla = odhad.cisla(i);
+        o.nejasna = odhad.nejasnaHodnota(i);
+        o.celeVRealnem = odhad.celeVRealnem(i);
+        navrh.odhad.push_back(o);
+    }
 }
 
 QString jmenoNoveTabulky(const QString& soubor, const QStringList& tabulky)

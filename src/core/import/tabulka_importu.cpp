@@ -4,15 +4,9 @@ void TabulkaImportu::priprav(std::vector<Pole> pole)
 {
     m_pole = std::move(pole);
     m_autoInc = -1;
-    for (int i = 0; i < int(m_pole.size()); ++i) {
-        Pole& p = m_pole[size_t(i)];
-        if (p.typ == TypPole::ftAutoInc)
+    for (int i = 0; i < int(m_pole.size()); ++i)
+        if (m_pole[size_t(i)].typ == TypPole::ftAutoInc)
             m_autoInc = i;
-        else if (!typZDeklarace(p.deklarovanyTyp))
-            // A column that declares no type takes each value as it is,
-            // never by what another row of the table holds.
-            p.typ = TypPole::ftVariant;
-    }
     m_otevrena = true;
     vyprazdni();
 }

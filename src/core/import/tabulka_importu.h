@@ -19,9 +19,7 @@ public:
     TabulkaImportu& operator=(const TabulkaImportu&) = delete;
 
     // Opens the table with these columns and no records; records of an earlier
-    // load are dropped. A column whose declared type names no field type
-    // (none, or one the first row's value would decide) is ftVariant: its
-    // values are taken by themselves (prevedText).
+    // load are dropped.
     void priprav(std::vector<Pole> pole);
     // Closes the table; its columns and records are dropped.
     void zavri();

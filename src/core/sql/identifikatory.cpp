@@ -73,29 +73,33 @@ QString jmenoProSql(const QString& jmeno)
     return jeProsteJmenoSql(jmeno) ? jmeno : uvozIdentifikator(jmeno);
 }
 
+QString JedinecnaJmena::pridej(const QString& jmeno)
+{
+    QString nove = jmeno;
+    quint64 poradi = 0;
+    while (m_pouzita.contains(klicJmena(nove))) {
+        // A ":digits" ending (or a lone ":" at the end) goes before the
+        // new number; a name that is only ":digits" keeps nothing.
+        qsizetype delka = nove.size();
+        if (delka > 0) {
+            qsizetype j = delka - 1;
+            while (j > 0 && jeCislice(nove.at(j)))
+                --j;
+            if (nove.at(j) == QLatin1Char(':'))
+                delka = j;
+        }
+        nove = nove.left(delka) + QLatin1Char(':') + QString::number(++poradi);
+    }
+    m_pouzita.insert(klicJmena(nove));
+    return nove;
+}
+
 QStringList jedinecnaJmena(const QStringList& jmena)
 {
     QStringList vysledek;
     vysledek.reserve(jmena.size());
-    QSet<QString> pouzita;
-    for (const QString& jmeno : jmena) {
-        QString nove = jmeno;
-        quint64 poradi = 0;
-        while (pouzita.contains(klicJmena(nove))) {
-            // A ":digits" ending (or a lone ":" at the end) goes before the
-            // new number; a name that is only ":digits" keeps nothing.
-            qsizetype delka = nove.size();
-            if (delka > 0) {
-                qsizetype j = delka - 1;
-                while (j > 0 && jeCislice(nove.at(j)))
-                    --j;
-                if (nove.at(j) == QLatin1Char(':'))
-                    delka = j;
-            }
-            nove = nove.left(delka) + QLatin1Char(':') + QString::number(++poradi);
-        }
-        pouzita.insert(klicJmena(nove));
-        vysledek.append(nove);
-    }
+    JedinecnaJmena jedinecna;
+    for (const QString& jmeno : jmena)
+        vysledek.append(jedinecna.pridej(jmeno));
     return vysledek;
 }

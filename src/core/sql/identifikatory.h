@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -22,3 +23,13 @@ QString jmenoProSql(const QString& jmeno);
 // they are. (From the fifth try on SQLite picks a random number; here the
 // count goes on, so a name repeated six times or more ends differently.)
 QStringList jedinecnaJmena(const QStringList& jmena);
+
+// The same for names that come one by one (the members of JSON records).
+class JedinecnaJmena {
+public:
+    // The name made unique among those added before.
+    QString pridej(const QString& jmeno);
+
+private:
+    QSet<QString> m_pouzita;
+};

@@ -402,9 +402,17 @@ private slots:
         QTest::newRow("an empty field is NULL, an empty quoted one an empty text")
             << "dva" << QByteArray("a,b\n,\"\"\n") << QStringList{"null|text:"};
         QTest::newRow("a text that does not convert is kept")
-            << "typy" << QByteArray("i;r;d;b;bl;tx\r\n12;1,5;05.03.2024;True;00ff;007\r\nx;1.5;zítra;ano;xyz;\r\n")
+            << "typy" << QByteArray("i;r;d;b;bl;tx\r\n12;1,5;05.03.2024;True;00ff;007\r\nx;n/a;zítra;ano;xyz;\r\n")
             << QStringList{"int:12|real:1.5|text:2024-03-05|int:1|blob:00FF|text:007",
-                           "text:x|real:1.5|text:zítra|text:ano|text:xyz|null"};
+                           "text:x|text:n/a|text:zítra|text:ano|text:xyz|null"};
+        QTest::newRow("numbers read by the file: grouped, and a decimal comma found later")
+            << "typy" << QByteArray("i;r\n1 234;1,234\n\"1\xC2\xA0" "000\";2,5\n-7;1 000,25\n")
+            << QStringList{"int:1234|real:1.234|null|null|null|null", "int:1000|real:2.5|null|null|null|null",
+                           "int:-7|real:1000.25|null|null|null|null"};
+        QTest::newRow("a column whose separators disagree stays text")
+            << "typy" << QByteArray("r;tx\n1,5;a\n1.5;b\n2;c\n")
+            << QStringList{"null|text:1,5|null|null|null|text:a", "null|text:1.5|null|null|null|text:b",
+                           "null|int:2|null|null|null|text:c"};
         QTest::newRow("blanks around numbers, kept in texts")
             << "typy" << QByteArray("i;tx\n  42 ; a \n") << QStringList{"int:42|null|null|null|null|text: a "};
         QTest::newRow("one column: an empty line is a record")
@@ -575,36 +583,112 @@ private slots:
 
     // ----------------------------------------------------------- a new table
 
+    // The types are read by the file: every row gives the same under Czech
+    // and C settings.
     void typyNoveTabulky_data()
     {
         QTest::addColumn<QLocale>("mistni");
         QTest::addColumn<QStringList>("hodnoty");
+        QTest::addColumn<int>("oddelovac");
         QTest::addColumn<QString>("typ");
-        QTest::newRow("whole numbers") << cesky << QStringList{"1", "-20", "", "9223372036854775807"} << "INTEGER";
-        QTest::newRow("leading zeros") << cesky << QStringList{"1", "007"} << "TEXT";
-        QTest::newRow("beyond 64 bits") << cesky << QStringList{"1", "9223372036854775808"} << "TEXT";
-        QTest::newRow("Czech decimals") << cesky << QStringList{"1", "2,5", "-0,25", "1,5E-7"} << "REAL";
-        QTest::newRow("C form under Czech settings") << cesky << QStringList{"1.5", "2", "1e20", "Inf"} << "REAL";
-        QTest::newRow("English decimals") << anglicky << QStringList{"1.5", "2"} << "REAL";
-        QTest::newRow("a comma under English settings") << anglicky << QStringList{"1,5"} << "TEXT";
-        QTest::newRow("phone numbers") << cesky << QStringList{"+420 123 456 789", "123 456 789"} << "TEXT";
-        QTest::newRow("grouped number") << cesky << QStringList{"1 234,5"} << "TEXT";
-        QTest::newRow("postal codes") << cesky << QStringList{"110 00", "602 00"} << "TEXT";
-        QTest::newRow("nothing") << cesky << QStringList{"", " "} << "TEXT";
-        QTest::newRow("a word") << cesky << QStringList{"1", "x"} << "TEXT";
-        QTest::newRow("zero and a decimal zero") << cesky << QStringList{"0", "0,5", "-0"} << "REAL";
+        QTest::addColumn<QString>("nejasna");
+        const QString nbsp = QString(QChar(0x00A0));
+        const QList<std::tuple<const char*, QStringList, char, const char*, const char*>> radky = {
+            {"whole numbers", {"1", "-20", "", "9223372036854775807"}, ';', "INTEGER", ""},
+            {"leading zeros", {"1", "007"}, ';', "TEXT", ""},
+            {"beyond 64 bits", {"1", "9223372036854775808"}, ';', "TEXT", ""},
+            {"decimal commas", {"1", "2,5", "-0,25", "1,5E-7"}, ';', "REAL", ""},
+            {"C form", {"1.5", "2", "1e20", "Inf"}, ';', "REAL", ""},
+            {"a lone decimal comma", {"1,5"}, ';', "REAL", ""},
+            {"phone numbers", {"+420 123 456 789", "123 456 789"}, ';', "TEXT", ""},
+            {"Czech spreadsheet prices", {"1 234,50", "224", "0,80", "1" + nbsp + "000,00"}, ';', "REAL", ""},
+            {"thousands in a comma-delimited file", {"1,234", "2,500", "12,000"}, ',', "INTEGER", ""},
+            {"thousands or decimals", {"1,234", "2,500", "12,000"}, ';', "TEXT", "1,234"},
+            {"a decimal comma reads the rest", {"1,234", "1,5"}, ';', "REAL", ""},
+            {"a decimal point reads the rest", {"1.234", "0.5"}, '\t', "REAL", ""},
+            {"English grouping", {"1,234.5", "2"}, ';', "REAL", ""},
+            {"German grouping", {"1.234,5", "7"}, ';', "REAL", ""},
+            {"grouped whole numbers", {"1 234", "12 345 678"}, ';', "INTEGER", ""},
+            {"postal codes", {"110 00", "602 00"}, ';', "TEXT", ""},
+            {"separators that disagree", {"1.5", "2,5"}, ';', "TEXT", ""},
+            {"more digits than a double keeps", {"0.123456789012345678"}, ';', "TEXT", ""},
+            {"nothing", {"", " "}, ';', "TEXT", ""},
+            {"a word", {"1", "x"}, ';', "TEXT", ""},
+            {"zero and a decimal zero", {"0", "0,5", "-0"}, ';', "REAL", ""},
+        };
+        for (const auto& [nazev, mistni] : {std::pair{"Czech", cesky}, std::pair{"C", QLocale::c()}})
+            for (const auto& [radek, hodnoty, oddelovac, typ, nejasna] : radky)
+                QTest::addRow("%s, %s", radek, nazev) << mistni << hodnoty << int(oddelovac) << QString::fromLatin1(typ)
+                                                     << QString::fromLatin1(nejasna);
     }
     void typyNoveTabulky()
     {
         QFETCH(QLocale, mistni);
         QFETCH(QStringList, hodnoty);
+        QFETCH(int, oddelovac);
         QFETCH(QString, typ);
+        QFETCH(QString, nejasna);
         QLocale::setDefault(mistni);
-        const MistniFormaty formaty;
-        OdhadTypu odhad(formaty);
+        OdhadTypu odhad{char(oddelovac)};
         for (const QString& h : hodnoty)
             odhad.hodnota(0, h.isEmpty() ? DruhHodnoty::Null : DruhHodnoty::Text, h.toUtf8());
         QCOMPARE(odhad.typ(0), typ);
+        QCOMPARE(odhad.nejasnaHodnota(0), nejasna);
+    }
+
+    // The decimal separator of a column while a file is read into a table
+    // that exists: the first number that tells it decides; a value read two
+    // ways waits as text until then, and a separator decided after values
+    // were read otherwise asks for a second reading.
+    void cislaPriCteni_data()
+    {
+        QTest::addColumn<QStringList>("hodnoty");
+        QTest::addColumn<int>("oddelovac");
+        QTest::addColumn<QStringList>("prevedene"); // "-" for a text
+        QTest::addColumn<bool>("znovu");
+        QTest::addColumn<QStringList>("poZafixovani");
+        QTest::newRow("decided first") << QStringList{"1,5", "1,234", "2"} << int(';')
+                                       << QStringList{"1.5", "1.234", "2"} << false << QStringList{"1.5", "1.234", "2"};
+        QTest::newRow("decided later") << QStringList{"1,234", "1,5"} << int(';') << QStringList{"-", "1.5"} << true
+                                       << QStringList{"1.234", "1.5"};
+        QTest::newRow("never decided") << QStringList{"1,234", "7"} << int(';') << QStringList{"-", "7"} << false
+                                       << QStringList{"-", "7"};
+        QTest::newRow("the delimiter is no decimal separator")
+            << QStringList{"1,234", "1 000"} << int(',') << QStringList{"1234", "1000"} << false
+            << QStringList{"1234", "1000"};
+        QTest::newRow("separators that disagree")
+            << QStringList{"1.5", "1,234", "2,5", "3"} << int(';') << QStringList{"1.5", "1234", "-", "3"} << true
+            << QStringList{"-", "-", "-", "3"};
+        QTest::newRow("no number") << QStringList{"abc", "1e5x"} << int(';') << QStringList{"-", "-"} << false
+                                   << QStringList{"-", "-"};
+    }
+    void cislaPriCteni()
+    {
+        QFETCH(QStringList, hodnoty);
+        QFETCH(int, oddelovac);
+        QFETCH(QStringList, prevedene);
+        QFETCH(bool, znovu);
+        QFETCH(QStringList, poZafixovani);
+        const auto precti = [&](CislaSloupcu& cisla) {
+            QStringList vysledek;
+            for (const QString& h : hodnoty) {
+                bool jeCele = false;
+                qint64 cele = 0;
+                double realne = 0;
+                if (!cisla.preved(0, h.toUtf8(), jeCele, cele, realne))
+                    vysledek << QStringLiteral("-");
+                else
+                    vysledek << (jeCele ? QString::number(cele) : QString::number(realne, 'g', 17));
+            }
+            return vysledek;
+        };
+        CislaSloupcu cisla{char(oddelovac)};
+        QCOMPARE(precti(cisla), prevedene);
+        QCOMPARE(cisla.znovu(), znovu);
+        cisla.zafixuj();
+        QVERIFY(!cisla.znovu());
+        QCOMPARE(precti(cisla), poZafixovani);
+        QVERIFY(!cisla.znovu());
     }
 
     void jmenoNoveTabulky_data()
@@ -652,8 +736,8 @@ private slots:
         QStringList typy;
         for (const Pole& p : navrh.sloupce)
             typy.append(p.jmeno + QLatin1Char(' ') + p.deklarovanyTyp);
-        // "1 000,25" has a group separator: the column stays text.
-        QCOMPARE(typy, (QStringList{"Jméno TEXT", "PSČ TEXT", "Počet INTEGER", "Cena TEXT", "Poznámka TEXT"}));
+        // "1 000,25" has a group separator, "1,5" a decimal comma: REAL.
+        QCOMPARE(typy, (QStringList{"Jméno TEXT", "PSČ TEXT", "Počet INTEGER", "Cena REAL", "Poznámka TEXT"}));
 
         TabulkaImportu t;
         t.priprav(navrh.sloupce);
@@ -661,13 +745,14 @@ private slots:
         QCOMPARE(t.pocetZaznamu(), qint64(3));
         QVERIFY(importujZaznamy(db, navrh.jmeno, t, {}, sqlNoveTabulky(navrh.jmeno, navrh.sloupce)));
         QCOMPARE(hodnota(QStringLiteral("SELECT sql FROM sqlite_schema WHERE name = 'Prodej_2024'")),
-                 QStringLiteral("CREATE TABLE Prodej_2024 (Jméno TEXT, PSČ TEXT, Počet INTEGER, Cena TEXT, Poznámka TEXT)"));
+                 QStringLiteral("CREATE TABLE Prodej_2024 (Jméno TEXT, PSČ TEXT, Počet INTEGER, Cena REAL, Poznámka TEXT)"));
         QCOMPARE(hodnota(QStringLiteral(
                      "SELECT group_concat(Jméno || '/' || PSČ || '/' || typeof(PSČ) || '/' || Počet || '/' || typeof(Počet) "
-                     "|| '/' || Cena || '/' || coalesce(Poznámka, 'NULL'), ' # ') FROM Prodej_2024")),
-                 QStringLiteral("Žofie Čápová/01001/text/3/integer/1,5/řádek\r\ndruhý # "
-                                "Jan/60200/text/-12/integer/2/NULL # "
-                                "Ondřej/11000/text/7/integer/1 000,25/uvozovky \"ano\""));
+                     "|| '/' || Cena || '/' || typeof(Cena) || '/' || coalesce(Poznámka, 'NULL'), ' # ') FROM Prodej_2024")),
+                 QStringLiteral("Žofie Čápová/01001/text/3/integer/1.5/real/řádek\r\ndruhý # "
+                                "Jan/60200/text/-12/integer/2.0/real/NULL # "
+                                "Ondřej/11000/text/7/integer/1000.25/real/uvozovky \"ano\""));
+        QCOMPARE(hodnota(QStringLiteral("SELECT sum(Cena) FROM Prodej_2024")), QStringLiteral("1003.75"));
         db.proved(QStringLiteral("DROP TABLE Prodej_2024"));
 
         // Without the grouped number the price is REAL, read as a decimal comma.

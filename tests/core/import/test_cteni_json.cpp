@@ -1,11 +1,13 @@
-// The JSON reader of the import: arrays of objects and NDJSON, members
-// matched with columns, numbers (64-bit integers exactly, larger ones as
-// text, beyond a double refused), strings, true/false, null, nested values
+// The JSON reader of the import: arrays of objects, NDJSON and records
+// inside an object, members matched with columns, numbers (64-bit integers
+// exactly, larger ones as text, beyond a double refused), strings,
+// true/false, null, nested values kept as JSON text, lone surrogate escapes
 // refused naming the record and the member, hostile files, a new table's
 // member names and types, progress and cancel.
 #include "app/program.h"
 #include "data/hodnota.h"
 #include "import/cteni_json.h"
+#include "import/import_souboru.h"
 #include "import/zapis_importu.h"
 #include "sql/spoustec.h"
 
@@ -38,6 +40,13 @@ class TestCteniJson : public QObject {
     Spojeni db;
 
     QString cesta(const QString& jmeno) const { return m_adresar.filePath(jmeno); }
+
+    QString hodnota(const QString& sql)
+    {
+        SadaVysledku s;
+        spustSQL(db, sql, s);
+        return s.pocetZaznamu() > 0 ? s.surovyText(0, 0) : QStringLiteral("(none)");
+    }
 
     QStringList obsah(const TabulkaImportu& t)
     {
@@ -157,14 +166,22 @@ private slots:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("chyba");
-        QTest::newRow("nested object")
-            << QByteArray("[\n{\"jmeno\": \"a\"},\n{\"jmeno\": \"b\", \"pocet\": {\"x\": 1}}\n]")
-            << "Soubor JSON nelze načíst: záznam 2, člen „pocet“: hodnotou je vnořený objekt, načíst lze jen číslo, "
-               "text, true, false nebo null (řádek 3, sloupec 25).";
-        QTest::newRow("nested array")
-            << QByteArray("{\"jmeno\": [1, 2]}")
-            << "Soubor JSON nelze načíst: záznam 1, člen „jmeno“: hodnotou je vnořené pole, načíst lze jen číslo, "
-               "text, true, false nebo null (řádek 1, sloupec 11).";
+        QTest::newRow("a lone surrogate escape")
+            << QByteArray("[{\"jmeno\": \"a\"},\n {\"jmeno\": \"x\\udc00y\"}]")
+            << "Soubor JSON nelze načíst: záznam 2, člen „jmeno“: zápis \\udc00 je samotná polovina náhradní dvojice "
+               "UTF-16, ne znak (řádek 2, sloupec 22).";
+        QTest::newRow("a lone low surrogate escape in a nested text")
+            << QByteArray("[{\"jmeno\": [\"\\ud83d\\ude00\", \"\\udfff\"]}]")
+            << "Soubor JSON nelze načíst: záznam 1, člen „jmeno“: zápis \\udfff je samotná polovina náhradní dvojice "
+               "UTF-16, ne znak (řádek 1, sloupec 37).";
+        QTest::newRow("a lone high surrogate escape")
+            << QByteArray("[{\"pocet\": 1}, {\"jmeno\": \"\\udbff\"}]")
+            << "Soubor JSON nelze načíst: záznam 2, člen „jmeno“: neplatná náhradní dvojice v zápisu \\u "
+               "(řádek 1, sloupec 27).";
+        QTest::newRow("a lone surrogate escape in a member's name")
+            << QByteArray("[{\"\\udc00\": 1}]")
+            << "Soubor JSON nelze načíst: záznam 1: jméno členu obsahuje zápis \\udc00, samotnou polovinu náhradní "
+               "dvojice UTF-16, která není znakem (řádek 1, sloupec 11).";
         QTest::newRow("deep nesting")
             << QByteArray("[") + QByteArray("[").repeated(100000) + QByteArray("]").repeated(100001)
             << "Soubor JSON nelze načíst: prvek 1 pole není objekt (záznam) (řádek 1, sloupec 2).";
@@ -210,6 +227,160 @@ private slots:
         QVERIFY(nactene.isEmpty());
     }
 
+    // Records inside an object, as Debian's iso-codes and many web services
+    // write them: the member holding the array of objects is found (and
+    // named), the other members are passed over whatever they hold; with
+    // several such members the first is read unless another is chosen.
+    void zabaleneZaznamy_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("clen"); // chosen; empty: found
+        QTest::addColumn<QStringList>("cleny");
+        QTest::addColumn<QString>("pouzity");
+        QTest::addColumn<QStringList>("ocekavane");
+        QTest::newRow("one array")
+            << QByteArray("{\"3166-1\": [{\"jmeno\": \"Czechia\", \"pocet\": 203},\n {\"jmeno\": \"Slovakia\"}]}")
+            << "" << QStringList{"3166-1"} << "3166-1"
+            << QStringList{"null|text:Czechia|int:203|null", "null|text:Slovakia|null|null"};
+        QTest::newRow("other members passed over")
+            << QByteArray("{\"meta\": {\"items\": [{\"jmeno\": \"no\"}], \"n\": [1, 2]}, \"count\": 1, \"empty\": [],"
+                          " \"numbers\": [1, {\"jmeno\": \"no\"}], \"data\": [{\"jmeno\": \"yes\"}], \"next\": null}")
+            << "" << QStringList{"data"} << "data" << QStringList{"null|text:yes|null|null"};
+        QTest::newRow("several arrays: the first")
+            << QByteArray("{\"a\": [{\"pocet\": 1}], \"b\": [{\"pocet\": 2}, {\"pocet\": 3}]}") << ""
+            << QStringList{"a", "b"} << "a" << QStringList{"null|null|int:1|null"};
+        QTest::newRow("several arrays: the one chosen")
+            << QByteArray("{\"a\": [{\"pocet\": 1}], \"b\": [{\"pocet\": 2}, {\"pocet\": 3}]}") << "b" << QStringList{}
+            << "b" << QStringList{"null|null|int:2|null", "null|null|int:3|null"};
+        QTest::newRow("objects one after another are records themselves")
+            << QByteArray("{\"a\": [{\"pocet\": 1}]}\n{\"a\": [{\"pocet\": 2}]}") << "" << QStringList{} << ""
+            << QStringList{"null|null|text:[{\"pocet\":1}]|null", "null|null|text:[{\"pocet\":2}]|null"};
+    }
+    void zabaleneZaznamy()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, clen);
+        QFETCH(QStringList, cleny);
+        QFETCH(QString, pouzity);
+        QFETCH(QStringList, ocekavane);
+        // (Objects one after another go into a table with a column "a".)
+        const QString tabulka = pouzity.isEmpty() ? QStringLiteral("obal") : QStringLiteral("t");
+        db.proved(QStringLiteral("CREATE TABLE IF NOT EXISTS obal (id INTEGER PRIMARY KEY, jmeno TEXT, a TEXT, b TEXT)"));
+        ParametryImportu p;
+        p.clen = clen;
+        QBuffer vstup(&json);
+        vstup.open(QIODevice::ReadOnly);
+        const RozborSouboru r = Rozebrat_JSON(vstup, p);
+        QCOMPARE(r.clenyZaznamu, cleny);
+        QCOMPARE(r.clen, pouzity);
+        TabulkaImportu t;
+        t.priprav(Struktura_Tabulky(db, tabulka));
+        RozborSouboru pouzito;
+        QVERIFY(Nacist_JSON(vstup, p, t, MistniFormaty(), {}, &pouzito));
+        QCOMPARE(pouzito.clen, pouzity);
+        QCOMPARE(obsah(t), ocekavane);
+    }
+
+    void zabaleneZaznamyChyby_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("clen");
+        QTest::addColumn<QString>("chyba");
+        QTest::newRow("the member chosen is gone")
+            << QByteArray("{\"a\": [{\"pocet\": 1}]}") << "b"
+            << "Soubor JSON nelze načíst: objekt nemá člen „b“ s polem záznamů (řádek 1, sloupec 21).";
+        QTest::newRow("the member chosen holds no array")
+            << QByteArray("{\"b\": {\"pocet\": 1}}") << "b"
+            << "Soubor JSON nelze načíst: člen „b“ neobsahuje pole záznamů (řádek 1, sloupec 7).";
+        QTest::newRow("no object at all") << QByteArray("[{\"pocet\": 1}]") << "b"
+                                          << "Soubor JSON nelze načíst: soubor není objekt se členem „b“ (řádek 1, sloupec 1).";
+        QTest::newRow("an element that is no object")
+            << QByteArray("{\"b\": [{\"pocet\": 1}, 2]}") << "b"
+            << "Soubor JSON nelze načíst: prvek 2 pole není objekt (záznam) (řádek 1, sloupec 23).";
+        QTest::newRow("content after the object")
+            << QByteArray("{\"b\": [{\"pocet\": 1}]} []") << "b"
+            << "Soubor JSON nelze načíst: za objektem se záznamy následuje další obsah (řádek 1, sloupec 23).";
+    }
+    void zabaleneZaznamyChyby()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, clen);
+        QFETCH(QString, chyba);
+        ParametryImportu p;
+        p.clen = clen;
+        QString zprava;
+        const QStringList nactene = nacti(QStringLiteral("t"), json, &zprava, p);
+        QCOMPARE(zprava, chyba);
+        QVERIFY(nactene.isEmpty());
+    }
+
+    // A member holding an array or an object is kept as its JSON text,
+    // minified as SQLite's json() writes it (the numbers as written), in any
+    // column, and the members are named; SQLite's JSON functions read it.
+    void vnoreneHodnoty()
+    {
+        QByteArray json("[{\"jmeno\": {\"a\" : [1, 2.50, -3e2, \"x\\\"y\\u00e9\\n\", null, true, false, {}],\n"
+                        "  \"b\": {\"c\": []}}, \"pocet\": [ ]},\n"
+                        " {\"jmeno\": \"plain\", \"cena\": [\"k\\u0159\"]}]");
+        TabulkaImportu t;
+        t.priprav(Struktura_Tabulky(db, QStringLiteral("t")));
+        QBuffer vstup(&json);
+        vstup.open(QIODevice::ReadOnly);
+        RozborSouboru r;
+        QVERIFY(Nacist_JSON(vstup, {}, t, MistniFormaty(), {}, &r));
+        const QString objekt = QStringLiteral("{\"a\":[1,2.50,-3e2,\"x\\\"yé\\n\",null,true,false,{}],\"b\":{\"c\":[]}}");
+        QCOMPARE(obsah(t), (QStringList{"null|text:" + objekt + "|text:[]|null", "null|text:plain|null|text:[\"kř\"]"}));
+        QCOMPARE(r.vnorene, (QStringList{"jmeno", "pocet", "cena"}));
+        QVERIFY(importujZaznamy(db, QStringLiteral("t"), t));
+        QCOMPARE(hodnota(QStringLiteral("SELECT json(jmeno) = jmeno AND json_valid(pocet) AND typeof(pocet) = 'text' "
+                                        "FROM t WHERE jmeno LIKE '{%'")),
+                 QStringLiteral("1"));
+        QCOMPARE(hodnota(QStringLiteral("SELECT (jmeno ->> '$.a[3]') || '|' || (jmeno ->> '$.a[1]') FROM t "
+                                        "WHERE jmeno LIKE '{%'")),
+                 QStringLiteral("x\"yé\n|2.5"));
+        QCOMPARE(hodnota(QStringLiteral("SELECT cena ->> '$[0]' FROM t WHERE jmeno = 'plain'")), QStringLiteral("kř"));
+        db.proved(QStringLiteral("DELETE FROM t"));
+
+        // A new table: such members are TEXT columns.
+        const QString soubor = cesta(QStringLiteral("vnorene.json"));
+        QFile f(soubor);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(json);
+        f.close();
+        NavrhTabulky navrh;
+        QVERIFY(Navrhnout_Tabulku(soubor, FormatImportu::Json, {}, {}, navrh));
+        QStringList typy;
+        for (const Pole& p : navrh.sloupce)
+            typy.append(p.jmeno + QLatin1Char(' ') + p.deklarovanyTyp);
+        QCOMPARE(typy, (QStringList{"jmeno TEXT", "pocet TEXT", "cena TEXT"}));
+    }
+
+    // Regression: names that differ only in letter case ("id", "ID") became
+    // the columns "id" and "ID:1" of a new table, and the loading then found
+    // no column for "ID". Both go where their column is named.
+    void jmenaLisiciSeVelikostiDoNoveTabulky()
+    {
+        const QString soubor = cesta(QStringLiteral("velikost.json"));
+        QFile f(soubor);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[{\"id\": 1, \"ID\": 2, \"Id\": \"tři\"}, {\"ID\": 4}]");
+        f.close();
+        NavrhTabulky navrh;
+        QVERIFY(Navrhnout_Tabulku(soubor, FormatImportu::Json, {}, {}, navrh));
+        QStringList jmena;
+        for (const Pole& p : navrh.sloupce)
+            jmena.append(p.jmeno);
+        QCOMPARE(jmena, (QStringList{"id", "ID:1", "Id:2"}));
+        TabulkaImportu t;
+        t.priprav(navrh.sloupce);
+        QVERIFY(Nacist_Soubor(soubor, FormatImportu::Json, {}, t, MistniFormaty()));
+        QCOMPARE(obsah(t), (QStringList{"int:1|int:2|text:tři", "null|int:4|null"}));
+        QVERIFY(importujZaznamy(db, navrh.jmeno, t, {}, sqlNoveTabulky(navrh.jmeno, navrh.sloupce)));
+        QCOMPARE(hodnota(QStringLiteral("SELECT group_concat(quote(id) || ',' || quote(\"ID:1\") || ',' || quote(\"Id:2\"), ';') "
+                                        "FROM velikost")),
+                 QStringLiteral("1,2,'tři';NULL,4,NULL"));
+    }
+
     // A value of 3 MB comes whole; the reader's memory follows the longest value.
     void dlouhaHodnota()
     {
@@ -227,7 +398,7 @@ private slots:
         QBuffer vstup(&json);
         vstup.open(QIODevice::ReadOnly);
         const MistniFormaty formaty;
-        OdhadTypu odhad(formaty);
+        OdhadTypu odhad;
         QStringList jmena;
         QVERIFY(Prohlednout_JSON(vstup, {}, formaty, jmena, odhad));
         QCOMPARE(jmena, (QStringList{"id", "jmeno", "cena", "ok", "velke", "nic"}));

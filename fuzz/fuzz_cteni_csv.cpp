@@ -4,9 +4,13 @@
 //   - first byte even: the rest is a file, read with the delimiter, header
 //     and encoding found by the reader; read whole, every value is NULL, a
 //     value of its column's kind, or a text kept as it was (never an empty
-//     one outside the text column), the auto-increment column stays empty;
-//     refused, the message is Czech ("Soubor CSV nelze načíst: … (řádek R,
-//     pole P)." or the empty file) and nothing is loaded;
+//     one outside the text column), the auto-increment column stays empty,
+//     and the numbers, texts and blobs are the same under Czech and C
+//     settings (numbers are read by the file); refused, the message is Czech
+//     ("Soubor CSV nelze načíst: … (řádek R, pole P)." or the empty file)
+//     and nothing is loaded. A new table made from the file has the same
+//     columns and types under both settings, and each of its INTEGER and
+//     REAL columns takes every value of the file as a number;
 //   - first byte odd: fields taken from the input, written by the export's
 //     escaper with one of the delimiters, come back the same from the parser.
 #include "podpora.h"
@@ -14,18 +18,20 @@
 #include "data/hodnota.h"
 #include "export/export_csv.h"
 #include "import/cteni_csv.h"
+#include "import/import_souboru.h"
 #include "import/rozklad_csv.h"
 #include "sqlite/chyba.h"
 
 #include <QBuffer>
 #include <QRegularExpression>
+#include <cstring>
 #include <memory>
 
 namespace {
 
 using enum TypPole;
 
-std::unique_ptr<MistniFormaty> g_formaty;
+std::unique_ptr<MistniFormaty> g_formaty, g_formatyC;
 
 std::vector<Pole> sloupce()
 {
@@ -39,20 +45,96 @@ std::vector<Pole> sloupce()
             pole("datum", ftDate), pole("data", ftBlob), pole("ok", ftBoolean)};
 }
 
-void soubor(const QByteArray& bajty)
+// Reads the bytes into t (with the columns given, else sloupce()); the
+// error's message, or empty.
+QString nacti(const QByteArray& bajty, TabulkaImportu& t, const MistniFormaty& formaty,
+              const ParametryImportu& parametry = {}, const std::vector<Pole>* jine = nullptr)
 {
     QByteArray kopie = bajty;
     QBuffer vstup(&kopie);
     vstup.open(QIODevice::ReadOnly);
-    TabulkaImportu t;
-    t.priprav(sloupce());
-    QString chyba;
+    t.priprav(jine ? *jine : sloupce());
     try {
-        if (!Nacist_CSV(vstup, {}, t, *g_formaty))
+        if (!Nacist_CSV(vstup, parametry, t, formaty))
             poruseno("nothing cancels the reading", QString());
     } catch (const Chyba& e) {
-        chyba = e.zprava();
+        return e.zprava();
     }
+    return QString();
+}
+
+bool stejnaBunka(const Bunka& a, const Bunka& b)
+{
+    return a.typ == b.typ && a.bajty() == b.bajty() && (a.typ != SQLITE_INTEGER || a.cislo == b.cislo)
+           && (a.typ != SQLITE_FLOAT || std::memcmp(&a.realne, &b.realne, sizeof(double)) == 0);
+}
+
+// A new table from the file: the names and types (the same under both
+// settings) and the loading into it, every value of an INTEGER or REAL
+// column a number.
+void novaTabulka(const QByteArray& bajty)
+{
+    const auto navrhni = [&](const MistniFormaty& formaty, QStringList& jmena, OdhadTypu& odhad) {
+        QByteArray kopie = bajty;
+        QBuffer vstup(&kopie);
+        vstup.open(QIODevice::ReadOnly);
+        try {
+            return Prohlednout_CSV(vstup, {}, formaty, jmena, odhad);
+        } catch (const Chyba&) {
+            return false;
+        }
+    };
+    QStringList jmena, jmenaC;
+    OdhadTypu odhad, odhadC;
+    if (!navrhni(*g_formaty, jmena, odhad) || jmena.isEmpty())
+        return;
+    if (!navrhni(*g_formatyC, jmenaC, odhadC) || jmena != jmenaC)
+        poruseno("a new table's columns are the same under Czech and C settings", citelne(bajty));
+    NavrhTabulky navrh, navrhC;
+    navrhniSloupce(jmena, odhad, navrh);
+    navrhniSloupce(jmenaC, odhadC, navrhC);
+    for (size_t i = 0; i < navrh.sloupce.size(); ++i)
+        if (navrh.sloupce[i].deklarovanyTyp != navrhC.sloupce[i].deklarovanyTyp)
+            poruseno("a new table's types are the same under Czech and C settings",
+                     QStringLiteral("column %1\nfile: %2").arg(i).arg(citelne(bajty)));
+    // Loaded as the import window loads it: with the delimiter and the
+    // header line the look found, and the separators of the columns.
+    ParametryImportu parametry;
+    {
+        QByteArray kopie = bajty;
+        QBuffer vstup(&kopie);
+        vstup.open(QIODevice::ReadOnly);
+        try {
+            const RozborSouboru r = Rozebrat_CSV(vstup, {});
+            parametry.oddelovac = r.oddelovac;
+            parametry.hlavicka = r.hlavicka ? Hlavicka::Ano : Hlavicka::Ne;
+        } catch (const Chyba&) {
+            return;
+        }
+    }
+    for (const NavrhTabulky::Odhad& o : navrh.odhad)
+        parametry.cisla.push_back(o.cisla);
+    TabulkaImportu t;
+    if (!nacti(bajty, t, *g_formatyC, parametry, &navrh.sloupce).isEmpty())
+        return;
+    for (qint64 r = 0; r < t.pocetZaznamu(); ++r) {
+        for (int c = 0; c < t.pocetPoli(); ++c) {
+            const Bunka b = t.bunka(r, c);
+            const QString& typ = navrh.sloupce[size_t(c)].deklarovanyTyp;
+            const bool ok = b.typ == SQLITE_NULL || (typ == QLatin1String("INTEGER") && b.typ == SQLITE_INTEGER)
+                            || (typ == QLatin1String("REAL") && (b.typ == SQLITE_INTEGER || b.typ == SQLITE_FLOAT))
+                            || typ == QLatin1String("TEXT");
+            if (!ok)
+                poruseno("a new table's INTEGER and REAL columns take every value as a number",
+                         QStringLiteral("record %1, column %2 (%3)\nfile: %4").arg(r).arg(c).arg(typ, citelne(bajty)));
+        }
+    }
+}
+
+void soubor(const QByteArray& bajty)
+{
+    TabulkaImportu t;
+    const QString chyba = nacti(bajty, t, *g_formaty);
     const auto selhani = [&](const char* vlastnost, const QString& co) {
         poruseno(vlastnost, QStringLiteral("%1\nmessage: %2\nrecords: %3\nfile: %4")
                                 .arg(co, chyba)
@@ -91,6 +173,17 @@ void soubor(const QByteArray& bajty)
                         QStringLiteral("record %1, column %2").arg(r).arg(c));
         }
     }
+    // The numbers are read by the file, not by the settings (the date and
+    // truth columns follow the regional forms as the XML import's).
+    TabulkaImportu c;
+    const QString chybaC = nacti(bajty, c, *g_formatyC);
+    bool stejne = chybaC.isEmpty() && c.pocetZaznamu() == t.pocetZaznamu();
+    for (qint64 r = 0; stejne && r < t.pocetZaznamu(); ++r)
+        for (const int sloupec : {1, 2, 3, 5})
+            stejne = stejne && stejnaBunka(t.bunka(r, sloupec), c.bunka(r, sloupec));
+    if (!stejne)
+        selhani("the same records under Czech and C settings", chybaC);
+    novaTabulka(bajty);
 }
 
 struct Sber {
@@ -155,6 +248,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     pripravProstredi(argc, argv);
     g_formaty = std::make_unique<MistniFormaty>(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    g_formatyC = std::make_unique<MistniFormaty>(QLocale::c());
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
     return 0;
 }

@@ -210,6 +210,23 @@ bool Spojeni::transakceAktivni() const
     return m_db && sqlite::api().sqlite3_get_autocommit(m_db) == 0;
 }
 
+bool Spojeni::jenProCteni() const
+{
+    if (!m_db)
+        return false;
+    const SqliteApi& api = sqlite::api();
+    if (api.sqlite3_db_readonly(m_db, "main") == 1)
+        return true;
+    // PRAGMA query_only refuses every change as well.
+    sqlite3_stmt* s = nullptr;
+    bool jen = false;
+    if (api.sqlite3_prepare_v2(m_db, "PRAGMA query_only", -1, &s, nullptr) == SQLITE_OK && s
+        && api.sqlite3_step(s) == SQLITE_ROW)
+        jen = api.sqlite3_column_int64(s, 0) != 0;
+    api.sqlite3_finalize(s);
+    return jen;
+}
+
 void Spojeni::potvrd()
 {
     if (transakceAktivni())

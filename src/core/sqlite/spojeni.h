@@ -75,6 +75,10 @@ public:
 
     // A transaction is open (SQLite is out of autocommit mode).
     bool transakceAktivni() const;
+    // The main database is open for reading only (the file or its folder
+    // cannot be written, or PRAGMA query_only is on): nothing can be
+    // created in it.
+    bool jenProCteni() const;
     // Commits an open transaction; does nothing when none is open.
     void potvrd();
     void vratZpet();

@@ -18,6 +18,7 @@
     X(sqlite3_extended_result_codes) \
     X(sqlite3_busy_timeout)        \
     X(sqlite3_get_autocommit)      \
+    X(sqlite3_db_readonly)         \
     X(sqlite3_exec)                \
     X(sqlite3_prepare_v2)          \
     X(sqlite3_step)                \

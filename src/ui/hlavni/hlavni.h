@@ -259,12 +259,16 @@ public:
     // ones. Before the window shows. (hlavni_stav_okna.cpp)
     void Obnovit_StavOkna();
     void Ulozit_StavOkna();
+    // The file type chosen last in the import window's "Otevřít" dialog,
+    // kept with the window's state.
+    void Ulozit_TypSouboruImportu();
 
 private:
     // Brings back the texts kept for the database file just connected.
     void Obnovit_TextySQL(const QString& soubor);
     QString m_adresarTextu;
     QString m_souborStavu;
+    int m_typSouboruImportu = 1;
     QString m_klicTextu;                  // the open database's key, or empty
     std::array<QString, 4> m_ulozeneTexty; // as last kept or brought back
     QTimer* m_casovacTextu = nullptr;

@@ -62,7 +62,10 @@ void THlavni::Akce_OtevritExecute()
     ParametryOtevreni p;
     p.titulek = QStringLiteral("Vyberte soubor databáze");
     p.adresar = Vychozi_Adresar(DialogSouboru::Otevrit, m_adresarProgramu, Historie);
-    p.filtr = QStringLiteral("Soubor Tabulomat (*.sqlite)|*.sqlite|Všechny formáty DB ...|*.*");
+    // The usual extensions of SQLite files one click away, after the two
+    // types of the program.
+    p.filtr = QStringLiteral("Soubor Tabulomat (*.sqlite)|*.sqlite|Všechny formáty DB ...|*.*|"
+                             "Databáze SQLite (*.sqlite *.sqlite3 *.db *.db3)|*.sqlite;*.sqlite3;*.db;*.db3");
     p.indexFiltru = 1;
     if (const auto soubor = dialogy().otevritSoubor(p))
         Pripojit_Databazi(*soubor);

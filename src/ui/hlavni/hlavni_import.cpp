@@ -5,10 +5,12 @@
 #include "mrizka/model_vysledku.h"
 #include "mrizka/pocitadlo.h"
 
+#include "app/udaje_programu.h"
 #include "data/schema.h"
 #include "dialogy/dialogy.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 
@@ -28,7 +30,9 @@ void THlavni::Akce_ImportExecute()
             break;
         }
     }
-    if (tabulky.isEmpty()) {
+    // Without a table the window can still make one from the file, unless
+    // nothing can be created in the database.
+    if (tabulky.isEmpty() && SQLite3Connection1.jenProCteni()) {
         Zprava(QStringLiteral("Databáze neobsahuje žádnou tabulku pro import dat."));
         return;
     }
@@ -40,8 +44,16 @@ void THlavni::Akce_ImportExecute()
     okno.CB_Tabulky->clear();
     okno.CB_Tabulky->addItems(tabulky);
     okno.CB_Tabulky->setCurrentIndex(-1);
+    if (tabulky.isEmpty())
+        okno.CH_NovaTabulka->setChecked(true);
+    okno.nastavTypSouboru(m_typSouboruImportu);
+    okno.nastavNapovedu(Adresa_Napovedy(m_adresarProgramu));
     // A table created by the import: the table lists and the "Tabulky"
     // listing follow it.
     connect(&okno, &Timport::tabulkaVytvorena, this, [this](const QString&) { Obnovit_SeznamyTabulek(); });
     okno.exec();
+    if (okno.typSouboru() != m_typSouboruImportu) {
+        m_typSouboruImportu = okno.typSouboru();
+        Ulozit_TypSouboruImportu();
+    }
 }

@@ -1,9 +1,11 @@
 // The main window remembers its size and position, the splitter between the
-// SQL tabs and the result tabs, and the current tabs, in a settings file of
-// its own (never in tabulomat.ini). Restored before the window shows, kept on
+// SQL tabs and the result tabs, the current tabs, and the file type chosen
+// last for the import, in a settings file of its own (never in
+// tabulomat.ini). Restored before the window shows, kept on
 // the available area of the screen it was on (or the primary one when that
 // screen is gone); a first start keeps the designed layout.
 #include "hlavni/hlavni.h"
+#include "import/import_okno.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -25,6 +27,19 @@ const QString kDelitkoHorni = QStringLiteral("delitko_horni");
 const QString kDelitkoDolni = QStringLiteral("delitko_dolni");
 const QString kKartaSQL = QStringLiteral("karta_sql");
 const QString kKartaVysledku = QStringLiteral("karta_vysledku");
+const QString kSkupinaImportu = QStringLiteral("Import");
+// The file type by its caption ("Text CSV (*.csv *.txt)"), so that a list
+// with other types keeps it.
+const QString kTypSouboru = QStringLiteral("typ_souboru");
+
+QStringList typySouboruImportu()
+{
+    QStringList typy;
+    const QStringList kusy = Timport::kFiltrSouboru.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < kusy.size(); i += 2)
+        typy.append(kusy.at(i));
+    return typy;
+}
 
 // A whole number of the settings, or nothing.
 std::optional<int> cislo(const QSettings& s, const QString& klic)
@@ -77,6 +92,21 @@ void THlavni::Obnovit_StavOkna()
     };
     karta(PageControlSQL, kKartaSQL);
     karta(PageControlTAB, kKartaVysledku);
+    s.endGroup();
+    const qsizetype typ = typySouboruImportu().indexOf(s.value(kSkupinaImportu + QLatin1Char('/') + kTypSouboru).toString());
+    m_typSouboruImportu = typ >= 0 ? int(typ) + 1 : 1;
+}
+
+void THlavni::Ulozit_TypSouboruImportu()
+{
+    if (m_souborStavu.isEmpty())
+        return;
+    const QStringList typy = typySouboruImportu();
+    if (m_typSouboruImportu < 1 || m_typSouboruImportu > typy.size())
+        return;
+    QSettings s(m_souborStavu, QSettings::IniFormat);
+    s.setValue(kSkupinaImportu + QLatin1Char('/') + kTypSouboru, typy.at(m_typSouboruImportu - 1));
+    s.sync();
 }
 
 void THlavni::Ulozit_StavOkna()

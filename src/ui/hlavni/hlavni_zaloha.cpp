@@ -87,7 +87,9 @@ void THlavni::Akce_SpustitSkriptExecute()
         return;
     ParametryOtevreni p;
     p.titulek = QStringLiteral("Vyberte skript SQL");
-    p.filtr = kFiltrSkriptu + QStringLiteral("|Všechny soubory (*.*)|*.*");
+    // "*": a backup saved without an extension is listed too ("*.*" would
+    // list only names with a dot).
+    p.filtr = kFiltrSkriptu + QStringLiteral("|Všechny soubory (*)|*");
     p.indexFiltru = 1;
     const auto soubor = dialogy().otevritSoubor(p);
     if (!soubor)

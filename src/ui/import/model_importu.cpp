@@ -81,11 +81,12 @@ bool ModelImportu::setData(const QModelIndex& index, const QVariant& hodnota, in
     return true;
 }
 
-void ModelImportu::ukazTypy(bool ano)
+void ModelImportu::ukazTypy(bool ano, const QStringList& odhad)
 {
-    if (ano == m_typy)
+    if (ano == m_typy && odhad == m_odhad)
         return;
     m_typy = ano;
+    m_odhad = odhad;
     if (columnCount() > 0)
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
@@ -98,8 +99,12 @@ QVariant ModelImportu::headerData(int sekce, Qt::Orientation smer, int role) con
         if (sekce < 0 || sekce >= columnCount())
             return {};
         const auto& pole = m_tabulka.pole(sekce);
-        if (m_typy)
+        if (m_typy) {
+            const QString odhad = sekce < m_odhad.size() ? m_odhad.at(sekce) : QString();
+            if (!odhad.isEmpty() && odhad != pole.deklarovanyTyp)
+                return QStringLiteral("%1\n%2 (odhad %3)").arg(pole.jmeno, pole.deklarovanyTyp, odhad);
             return pole.jmeno + QLatin1Char('\n') + pole.deklarovanyTyp;
+        }
         return pole.jmeno;
     }
     return sekce + 1;

@@ -26,8 +26,10 @@ public:
     void zacniZmenu() { beginResetModel(); }
     void dokonciZmenu();
     // The header names each column's declared type under its name (the
-    // types detected for a new table, shown before it is created).
-    void ukazTypy(bool ano);
+    // types of a new table, shown before it is created); a type the user
+    // chose is followed by the detected one (odhad, per column) when they
+    // differ.
+    void ukazTypy(bool ano, const QStringList& odhad = {});
 
     int rowCount(const QModelIndex& rodic = {}) const override;
     int columnCount(const QModelIndex& rodic = {}) const override;
@@ -41,4 +43,5 @@ private:
     QLocale m_mistni;
     std::unique_ptr<MistniFormaty> m_formaty;
     bool m_typy = false;
+    QStringList m_odhad;
 };

@@ -169,7 +169,8 @@ private slots:
         const auto& p = d->zaznamy.constFirst().otevreni;
         QCOMPARE(p.titulek, QStringLiteral("Vyberte soubor databáze"));
         QCOMPARE(p.adresar, okno->adresarProgramu());
-        QCOMPARE(p.filtr, QStringLiteral("Soubor Tabulomat (*.sqlite)|*.sqlite|Všechny formáty DB ...|*.*"));
+        QCOMPARE(p.filtr, QStringLiteral("Soubor Tabulomat (*.sqlite)|*.sqlite|Všechny formáty DB ...|*.*|"
+                                         "Databáze SQLite (*.sqlite *.sqlite3 *.db *.db3)|*.sqlite;*.sqlite3;*.db;*.db3"));
         QCOMPARE(p.indexFiltru, 1);
         QCOMPARE(okno->La_Soubor->text(), soubor);
         QVERIFY2(QRegularExpression(QStringLiteral("^-- \\d{4}-\\d\\d-\\d\\d \\d{1,2}:\\d\\d:\\d\\d\\.\\d{3} "

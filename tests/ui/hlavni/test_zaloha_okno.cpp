@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(d->zaznamy.size(), 2);
         const ParametryOtevreni& o = d->zaznamy[0].otevreni;
         QCOMPARE(o.titulek, QStringLiteral("Vyberte skript SQL"));
-        QCOMPARE(o.filtr, QStringLiteral("Skript SQL (*.sql)|*.sql|Všechny soubory (*.*)|*.*"));
+        QCOMPARE(o.filtr, QStringLiteral("Skript SQL (*.sql)|*.sql|Všechny soubory (*)|*"));
         QCOMPARE(d->zaznamy[1].text, QStringLiteral("Skript ze souboru „záloha.sql“ je dokončen.\r\nProvedeno příkazů: 8"));
         QCOMPARE(d->zaznamy[1].priznaky, priznak::IkonaInfo);
         // The usual lines, the file's name in place of its text.

@@ -11,9 +11,11 @@
 #include "mrizka/text_bunky.h"
 
 #include "app/program.h"
+#include "app/udaje_programu.h"
 #include "export/export_csv.h"
 #include "export/export_json.h"
 #include "import/cteni_xml.h"
+#include "sql/identifikatory.h"
 #include "sql/spoustec.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -23,7 +25,13 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QSettings>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -40,6 +48,76 @@ void zapis(const QString& soubor, const QByteArray& obsah)
     QFile f(soubor);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(obsah);
+}
+
+QByteArray precti(const QString& soubor)
+{
+    QFile f(soubor);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Python's csv and json modules read a file into rows of [storage class,
+// value], the columns in the order given, each by the conversion the column
+// should get: "text", "int" (group separators dropped), "real." and "real,"
+// (the decimal separator given), "date" (17.12.2026 as 2026-12-17); JSON
+// values by their own kind, arrays and objects as minified JSON text.
+const char* const kOrakulum = R"(
+import csv, json, sys
+cesta, druh, kodovani, oddelovac, clen = sys.argv[1:6]
+sloupce = json.loads(sys.argv[6])
+def hodnota(v, prevod):
+    if v is None:
+        return ['null', None]
+    if isinstance(v, (list, dict)):
+        return ['text', json.dumps(v, ensure_ascii=False, separators=(',', ':'))]
+    if isinstance(v, bool):
+        return ['integer', str(int(v))]
+    if isinstance(v, int):
+        return ['integer', str(v)]
+    if isinstance(v, float):
+        return ['real', '%.17g' % v]
+    if prevod == 'text':
+        return ['null', None] if v == '' else ['text', v]
+    t = v.strip()
+    if t == '':
+        return ['null', None]
+    if prevod == 'date':
+        d, m, r = [int(x) for x in t.replace(' ', '').split('.')]
+        return ['text', '%04d-%02d-%02d' % (r, m, d)]
+    desetinna = ',' if prevod == 'real,' else '.'
+    for z in (' ', ' ', ' ', '.' if desetinna == ',' else ','):
+        t = t.replace(z, '')
+    t = t.replace(desetinna, '.')
+    return ['integer', str(int(t))] if prevod == 'int' else ['real', '%.17g' % float(t)]
+radky = []
+if druh == 'csv':
+    with open(cesta, newline='', encoding=kodovani) as f:
+        zaznamy = [z for z in csv.reader(f, delimiter=oddelovac) if z]
+    hlavicka = zaznamy[0]
+    for z in zaznamy[1:]:
+        radky.append([hodnota(z[hlavicka.index(j)] if hlavicka.index(j) < len(z) else '', p) for j, p in sloupce])
+else:
+    with open(cesta, encoding='utf-8-sig') as f:
+        data = json.load(f)
+    for z in (data[clen] if clen else data):
+        radky.append([hodnota(z.get(j), p) for j, p in sloupce])
+print(json.dumps(radky, ensure_ascii=False))
+)";
+
+// The rows of the oracle for a file: sloupce as pairs of a name and its conversion.
+QJsonArray orakulum(const QString& soubor, const QString& druh, const QString& kodovani, char oddelovac,
+                    const QString& clen, const QList<std::pair<QString, QString>>& sloupce)
+{
+    QJsonArray popis;
+    for (const auto& [jmeno, prevod] : sloupce)
+        popis.append(QJsonArray{jmeno, prevod});
+    QProcess p;
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(kOrakulum), soubor, druh, kodovani,
+                                        QString(QLatin1Char(oddelovac)), clen,
+                                        QString::fromUtf8(QJsonDocument(popis).toJson(QJsonDocument::Compact))});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        qWarning("python3: %s", p.readAllStandardError().constData());
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
 }
 
 const QByteArray kTriZaznamy =
@@ -95,7 +173,9 @@ class TestImportOkno : public QObject {
     bool vOkne(const std::function<void(Timport&)>& krok)
     {
         bool otevreno = false;
-        QTimer::singleShot(0, hlavni.get(), [&] {
+        // (When no window opens, the call must not outlive this function.)
+        QObject strazce;
+        QTimer::singleShot(0, &strazce, [&] {
             auto* okno = hlavni->findChild<Timport*>(QStringLiteral("import"));
             if (!okno)
                 return;
@@ -154,6 +234,67 @@ class TestImportOkno : public QObject {
         return okno.DBGrid1->model()->index(radek, sloupec).data().toString();
     }
 
+    // The rows of the database as the oracle writes them: [storage class, value].
+    QJsonArray radky(const QString& tabulka, const QStringList& sloupce)
+    {
+        QStringList vyber;
+        for (const QString& j : sloupce)
+            vyber.append(uvozIdentifikator(j));
+        SadaVysledku s;
+        spustSQL(hlavni->spojeni(),
+                 QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(vyber.join(QLatin1Char(',')), uvozIdentifikator(tabulka)),
+                 s);
+        QJsonArray vysledek;
+        for (qint64 r = 0; r < s.pocetZaznamu(); ++r) {
+            QJsonArray radek;
+            for (int c = 0; c < s.pocetPoli(); ++c) {
+                switch (s.typHodnoty(r, c)) {
+                case SQLITE_INTEGER: radek.append(QJsonArray{"integer", QString::number(s.cislo(r, c))}); break;
+                case SQLITE_FLOAT: radek.append(QJsonArray{"real", QString::number(s.realne(r, c), 'g', 17)}); break;
+                case SQLITE_TEXT: radek.append(QJsonArray{"text", QString::fromUtf8(s.bajty(r, c))}); break;
+                case SQLITE_NULL: radek.append(QJsonArray{"null", QJsonValue()}); break;
+                default: radek.append(QJsonArray{"blob", QString::fromLatin1(s.bajty(r, c).toByteArray().toHex())}); break;
+                }
+            }
+            vysledek.append(radek);
+        }
+        return vysledek;
+    }
+
+    // A click on the header of a column of the grid, and the type chosen in
+    // the menu it opens, with the keyboard.
+    void vyberTyp(Timport& okno, int sloupec, const QString& typ)
+    {
+        bool vybrano = false;
+        QTimer::singleShot(0, &okno, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            const QList<QAction*> akce = menu->actions();
+            int i = 0;
+            while (i < akce.size() && akce[i]->data().toString() != typ)
+                ++i;
+            QVERIFY(i < akce.size());
+            for (int k = 0; k <= i; ++k)
+                QTest::keyClick(menu, Qt::Key_Down);
+            QCOMPARE(menu->activeAction(), akce[i]);
+            QTest::keyClick(menu, Qt::Key_Return);
+            vybrano = true;
+        });
+        QHeaderView* zahlavi = okno.DBGrid1->horizontalHeader();
+        QTest::mouseClick(zahlavi->viewport(), Qt::LeftButton, {},
+                          QPoint(zahlavi->sectionViewportPosition(sloupec) + zahlavi->sectionSize(sloupec) / 2,
+                                 zahlavi->height() / 2));
+        QVERIFY(vybrano);
+    }
+
+    QStringList zahlavi(Timport& okno)
+    {
+        QStringList z;
+        for (int c = 0; c < okno.DBGrid1->model()->columnCount(); ++c)
+            z << okno.DBGrid1->model()->headerData(c, Qt::Horizontal).toString();
+        return z;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -181,8 +322,10 @@ private slots:
         QVERIFY2(neocekavane.isEmpty(), qPrintable(neocekavane.join(QLatin1Char('\n'))));
     }
 
-    // Without a table to import into no window opens and the result grid
-    // stays as it was.
+    // A database without a table (or only sqlite_sequence): the window
+    // opens with "Nová tabulka" ticked, since the file can make one. Where
+    // nothing can be created (PRAGMA query_only), no window opens, the
+    // message says why and the result grid stays as it was.
     void zadnaTabulka_data()
     {
         QTest::addColumn<QString>("schema");
@@ -195,6 +338,7 @@ private slots:
         QFETCH(QString, schema);
         otevriDatabazi(schema);
         QVERIFY(hlavni->Akce_Import->isEnabled());
+        spust(QStringLiteral("PRAGMA query_only = 1"));
         spust(QStringLiteral("SELECT 1 UNION SELECT 2"));
         QCOMPARE(hlavni->La_Pocitadlo->text(), QStringLiteral("2 z 2"));
         QVERIFY(!vOkne([](Timport&) {}));
@@ -202,6 +346,16 @@ private slots:
                  QStringList{QStringLiteral("Databáze neobsahuje žádnou tabulku pro import dat.")});
         QVERIFY(hlavni->vysledek().otevrena());
         QCOMPARE(hlavni->La_Pocitadlo->text(), QStringLiteral("2 z 2"));
+
+        d->vymaz();
+        spust(QStringLiteral("PRAGMA query_only = 0"));
+        QVERIFY(vOkne([&](Timport& okno) {
+            QVERIFY(okno.CH_NovaTabulka->isChecked());
+            QVERIFY(okno.E_NovaTabulka->isEnabled());
+            QCOMPARE(okno.CB_Tabulky->count(), 0);
+            QVERIFY(!okno.CB_Tabulky->isEnabled());
+        }));
+        QVERIFY(d->texty(QStringLiteral("zprava")).isEmpty());
     }
 
     void prikazJenSDatabazi()
@@ -491,16 +645,19 @@ private slots:
             QCOMPARE(bunka(okno, 0, 1), QStringLiteral("01234"));
             QCOMPARE(bunka(okno, 1, 2), QStringLiteral("0,25"));
 
-            // Without the header line the first line is a record, all texts.
+            // Without the header line the first line is a record, all texts;
+            // read again without a box, the result in the status line.
             d->vymaz();
             QTest::mouseClick(okno.CH_Hlavicka, Qt::LeftButton);
             QCOMPARE(okno.La_Pocitadlo->text(), QStringLiteral("3 z 3"));
             QCOMPARE(okno.DBGrid1->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("sloupec3\nTEXT"));
             QCOMPARE(bunka(okno, 0, 2), QStringLiteral("Částka"));
+            QVERIFY2(okno.stav().startsWith(QStringLiteral("Načteno záznamů: 3.")), qPrintable(okno.stav()));
+            QVERIFY(okno.La_Stav->isVisible());
             QTest::mouseClick(okno.CH_Hlavicka, Qt::LeftButton);
             QCOMPARE(okno.La_Pocitadlo->text(), QStringLiteral("2 z 2"));
-            QCOMPARE(d->texty(QStringLiteral("schranka")),
-                     (QStringList{QStringLiteral("Soubor CSV je zpracován."), QStringLiteral("Soubor CSV je zpracován.")}));
+            QVERIFY2(okno.stav().startsWith(QStringLiteral("Načteno záznamů: 2.")), qPrintable(okno.stav()));
+            QCOMPARE(d->zaznamy.size(), 0);
             // Nothing is written before "Import".
             QCOMPARE(hodnota(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'prodej_2024'")),
                      QStringLiteral("0"));
@@ -815,6 +972,311 @@ private slots:
         }));
         QCOMPARE(d->zaznamy.size(), 1);
         QCOMPARE(d->zaznamy[0].priznaky, priznak::AnoNe | priznak::IkonaVarovani | priznak::DruheTlacitko);
+    }
+
+    // ------------------------------------------- files that people have
+
+    // A new database made with "Nový" imports a CSV file into a new table at
+    // once: no dummy table first. Python's csv module is the oracle.
+    void prazdnaDatabazeDoNoveTabulky()
+    {
+        const QString databaze = cesta(QStringLiteral("nova.sqlite"));
+        d->ulozeni.append(VysledekUlozeni{databaze, 1});
+        hlavni->Akce_Novy->trigger();
+        QVERIFY(hlavni->spojeni().pripojeno());
+        QCOMPARE(hlavni->CB_Tabulky->count(), 0);
+        const QString soubor = cesta(QStringLiteral("lidé.csv"));
+        zapis(soubor, "jmeno,vek,mesto\r\nAlice,30,Praha\r\nBob,,Brno\r\n\"Novák, Jan\",41,\"Ústí nad Labem\"\r\n");
+        d->vymaz();
+        QVERIFY(vOkne([&](Timport& okno) {
+            QVERIFY(okno.CH_NovaTabulka->isChecked());
+            QCOMPARE(okno.La_NovaTabulka->text(), QStringLiteral("Název:"));
+            QCOMPARE(okno.La_NovaTabulka->buddy(), okno.E_NovaTabulka);
+            // The name field shows a name of twenty characters.
+            QVERIFY(okno.E_NovaTabulka->width()
+                    >= okno.E_NovaTabulka->fontMetrics().horizontalAdvance(QStringLiteral("objednavky_zakazniku")));
+            d->filtryOtevreni.append(2);
+            nactiSoubor(okno, soubor);
+            QCOMPARE(d->texty(QStringLiteral("schranka")), QStringList{QStringLiteral("Soubor CSV je zpracován.")});
+            QCOMPARE(okno.E_NovaTabulka->text(), QStringLiteral("lidé"));
+            QCOMPARE(zahlavi(okno), (QStringList{"jmeno\nTEXT", "vek\nINTEGER", "mesto\nTEXT"}));
+            // Every column as wide as its header.
+            for (int c = 0; c < 3; ++c)
+                for (const QString& radek : zahlavi(okno)[c].split(QLatin1Char('\n')))
+                    QVERIFY(okno.DBGrid1->columnWidth(c)
+                            > okno.DBGrid1->horizontalHeader()->fontMetrics().horizontalAdvance(radek));
+            d->vymaz();
+            d->odpovedi.append(tlacitko::Ano);
+            QTest::mouseClick(okno.Tl_Import, Qt::LeftButton);
+            QCOMPARE(d->texty(QStringLiteral("schranka")).last(), QStringLiteral("Import je dokončen."));
+        }));
+        QCOMPARE(hlavni->CB_Tabulky->findText(QStringLiteral("lidé")), 0);
+        const QJsonArray ocekavane = orakulum(soubor, QStringLiteral("csv"), QStringLiteral("utf-8"), ',', QString(),
+                                              {{"jmeno", "text"}, {"vek", "int"}, {"mesto", "text"}});
+        QCOMPARE(ocekavane.size(), 3);
+        QCOMPARE(radky(QStringLiteral("lidé"), {"jmeno", "vek", "mesto"}), ocekavane);
+    }
+
+    // Files shaped as the ones people have, under Czech and C settings: the
+    // same table either way, value for value with its storage class, as
+    // Python's csv and json modules read them:
+    //   - records inside an object (Debian's iso-codes) with a nested member;
+    //   - a ragged CSV (Debian's distro-info: trailing fields left out, a
+    //     version column of "1.1" and "7" kept as text when asked);
+    //   - a Czech spreadsheet's CSV (windows-1250, semicolons, decimal commas,
+    //     no-break spaces between thousands): the prices sum right;
+    //   - a comma-delimited file with thousands in quotes: whole numbers.
+    void souboryZeSveta_data()
+    {
+        QTest::addColumn<QLocale>("mistni");
+        QTest::addColumn<QString>("jmeno");
+        QTest::addColumn<QByteArray>("obsah");
+        QTest::addColumn<int>("filtr");
+        QTest::addColumn<QString>("kodovani");
+        QTest::addColumn<QString>("clen");
+        QTest::addColumn<QStringList>("sloupce"); // "name:conversion"
+        QTest::addColumn<QStringList>("typy");
+        QTest::addColumn<QList<int>>("odpovedi"); // the questions about whole numbers in REAL columns
+        QTest::addColumn<QString>("kontrola");    // SQL giving "1"
+        const QByteArray iso(
+            "{\n  \"3166-1\": [\n    {\"alpha_2\": \"CZ\", \"alpha_3\": \"CZE\", \"name\": \"Czechia\", \"numeric\": \"203\",\n"
+            "     \"official_name\": \"Czech Republic\", \"znacky\": [\"hlavní\", {\"eu\": true}]},\n"
+            "    {\"alpha_2\": \"SK\", \"alpha_3\": \"SVK\", \"name\": \"Slovakia\", \"numeric\": \"703\",\n"
+            "     \"official_name\": \"Slovak Republic\"},\n"
+            "    {\"alpha_2\": \"AT\", \"alpha_3\": \"AUT\", \"name\": \"Austria\", \"numeric\": \"040\", \"znacky\": []}\n"
+            "  ]\n}\n");
+        const QByteArray debian("version,codename,series,created,release,eol\n"
+                                "1.1,Buzz,buzz,1993-08-16,1996-06-17,1997-06-05\n"
+                                "2.0,Hamm,hamm,1996-09-08,1998-07-24,2000-03-09\n"
+                                "7,Wheezy,wheezy,2011-02-06,2013-05-04,2016-04-25\n"
+                                "13,Trixie,trixie,2023-06-10\n"
+                                ",Sid,sid,1993-08-16\n");
+        // "Zboží;Cena;Počet" / "Stůl;1 234,50;2" / "Židle;224;6" / "Lampa;0,80;1 000", windows-1250,
+        // the thousands with no-break spaces as the spreadsheet writes them.
+        const QByteArray excel("Zbo\x9E\xED;Cena;Po\xE8" "et\r\n"
+                               "St\xF9l;1\xA0" "234,50;2\r\n"
+                               "\x8E" "idle;224;6\r\n"
+                               "Lampa;0,80;1\xA0" "000\r\n");
+        const QByteArray tisice("nazev,castka\n\"A\",\"1,234\"\n\"B\",\"2,500\"\n\"C\",\"12,000\"\n");
+        for (const auto& [nazev, mistni] : {std::pair{"Czech", QLocale(QLocale::Czech, QLocale::CzechRepublic)},
+                                            std::pair{"C", QLocale::c()}}) {
+            QTest::addRow("iso-codes JSON, %s", nazev)
+                << mistni << "iso_3166-1.json" << iso << 3 << "utf-8" << "3166-1"
+                << QStringList{"alpha_2:text", "alpha_3:text", "name:text", "numeric:text", "official_name:text",
+                               "znacky:text"}
+                << QStringList{"TEXT", "TEXT", "TEXT", "TEXT", "TEXT", "TEXT"} << QList<int>{}
+                << "SELECT znacky ->> '$[0]' = 'hlavní' AND json_extract(znacky, '$[1].eu') = 1 FROM iso_3166_1 "
+                   "WHERE alpha_2 = 'CZ'";
+            QTest::addRow("distro-info CSV, %s", nazev)
+                << mistni << "debian.csv" << debian << 2 << "utf-8" << ""
+                << QStringList{"version:text", "codename:text", "series:text", "created:text", "release:text",
+                               "eol:text"}
+                << QStringList{"TEXT (odhad REAL)", "TEXT", "TEXT", "TEXT", "TEXT", "TEXT"} << QList<int>{tlacitko::Ne}
+                << "SELECT count(*) = 5 AND sum(typeof(version) = 'text') = 4 FROM debian";
+            QTest::addRow("Czech spreadsheet CSV, %s", nazev)
+                << mistni << "ceník.csv" << excel << 2 << "windows-1250" << ""
+                << QStringList{"Zboží:text", "Cena:real,", "Počet:int"} << QStringList{"TEXT", "REAL", "INTEGER"}
+                << QList<int>{tlacitko::Ano} << "SELECT sum(Cena) = 1459.3 AND sum(Počet) = 1008 FROM ceník";
+            QTest::addRow("thousands in a comma-delimited file, %s", nazev)
+                << mistni << "částky.csv" << tisice << 2 << "utf-8" << "" << QStringList{"nazev:text", "castka:int"}
+                << QStringList{"TEXT", "INTEGER"} << QList<int>{} << "SELECT sum(castka) = 15734 FROM částky";
+        }
+    }
+    void souboryZeSveta()
+    {
+        QFETCH(QLocale, mistni);
+        QFETCH(QString, jmeno);
+        QFETCH(QByteArray, obsah);
+        QFETCH(int, filtr);
+        QFETCH(QString, kodovani);
+        QFETCH(QString, clen);
+        QFETCH(QStringList, sloupce);
+        QFETCH(QStringList, typy);
+        QFETCH(QList<int>, odpovedi);
+        QFETCH(QString, kontrola);
+        QLocale::setDefault(mistni);
+        otevriDatabazi(QStringLiteral("CREATE TABLE jina (x);"));
+        const QString soubor = cesta(jmeno);
+        zapis(soubor, obsah);
+        QList<std::pair<QString, QString>> prevody;
+        QStringList jmena;
+        for (const QString& s : sloupce) {
+            prevody.append({s.section(QLatin1Char(':'), 0, 0), s.section(QLatin1Char(':'), 1)});
+            jmena.append(prevody.last().first);
+        }
+        QString tabulka;
+        QVERIFY(vOkne([&](Timport& okno) {
+            QTest::mouseClick(okno.CH_NovaTabulka, Qt::LeftButton);
+            d->filtryOtevreni.append(filtr);
+            d->odpovedi.append(odpovedi);
+            nactiSoubor(okno, soubor);
+            QVERIFY(d->odpovedi.isEmpty());
+            QCOMPARE(d->texty(QStringLiteral("schranka")).last(),
+                     filtr == 3 ? QStringLiteral("Soubor JSON je zpracován.") : QStringLiteral("Soubor CSV je zpracován."));
+            QStringList z = zahlavi(okno);
+            for (QString& h : z)
+                h = h.section(QLatin1Char('\n'), 1);
+            QCOMPARE(z, typy);
+            if (!clen.isEmpty()) {
+                QCOMPARE(okno.CB_Clen->currentText(), clen);
+                QVERIFY(okno.La_Clen->isEnabled());
+                QVERIFY2(okno.stav().contains(QStringLiteral("Záznamy jsou z členu „%1“.").arg(clen)), qPrintable(okno.stav()));
+                QVERIFY2(okno.stav().contains(QStringLiteral("Vnořené hodnoty (pole a objekty) členů „znacky“ jsou uložené "
+                                                             "jako text JSON.")),
+                         qPrintable(okno.stav()));
+            }
+            tabulka = okno.E_NovaTabulka->text();
+            d->vymaz();
+            d->odpovedi.append(tlacitko::Ano);
+            QTest::mouseClick(okno.Tl_Import, Qt::LeftButton);
+            QCOMPARE(d->texty(QStringLiteral("schranka")).last(), QStringLiteral("Import je dokončen."));
+        }));
+        const QJsonArray ocekavane = orakulum(soubor, filtr == 3 ? QStringLiteral("json") : QStringLiteral("csv"), kodovani,
+                                              jmeno.endsWith(QLatin1String(".csv")) && obsah.contains(';') ? ';' : ',',
+                                              clen, prevody);
+        QVERIFY(!ocekavane.isEmpty());
+        QCOMPARE(radky(tabulka, jmena), ocekavane);
+        QCOMPARE(hodnota(kontrola), QStringLiteral("1"));
+    }
+
+    // Several arrays of records in one object: the first is read, the others
+    // are offered in "Záznamy"; another one chosen with the keyboard is read
+    // at once, without a box.
+    void vyberClenuJson()
+    {
+        otevriDatabazi(QStringLiteral("CREATE TABLE t (x INTEGER, y TEXT);"));
+        const QString soubor = cesta(QStringLiteral("api.json"));
+        zapis(soubor, "{\"page\": 1, \"users\": [{\"x\": 1}], \"items\": [{\"x\": 2, \"y\": \"b\"}, {\"x\": 3}]}");
+        QVERIFY(vOkne([&](Timport& okno) {
+            vyberTabulku(okno, QStringLiteral("t"));
+            d->filtryOtevreni.append(3);
+            nactiSoubor(okno, soubor);
+            QCOMPARE(okno.La_Pocitadlo->text(), QStringLiteral("1 z 1"));
+            QVERIFY(okno.CB_Clen->isEnabled());
+            QCOMPARE(okno.CB_Clen->count(), 2);
+            QCOMPARE(okno.CB_Clen->currentText(), QStringLiteral("users"));
+            QVERIFY2(okno.stav().contains(QStringLiteral("Záznamy mají i členy „items“")), qPrintable(okno.stav()));
+            d->vymaz();
+            okno.CB_Clen->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QCOMPARE(okno.CB_Clen->currentText(), QStringLiteral("items"));
+            QCOMPARE(okno.La_Pocitadlo->text(), QStringLiteral("2 z 2"));
+            QCOMPARE(bunka(okno, 0, 1), QStringLiteral("b"));
+            QVERIFY(d->zaznamy.isEmpty());
+            QVERIFY2(okno.stav().contains(QStringLiteral("Záznamy jsou z členu „items“.")), qPrintable(okno.stav()));
+            d->odpovedi.append(tlacitko::Ano); // closing without the import
+        }));
+    }
+
+    // A column's type set from the menu on the header: TEXT keeps "1" as
+    // text, DATE turns "17.12.2026" and "17. 12. 2026" into ISO dates; a
+    // version column guessed REAL whose "7" would read 7.0 is kept as text
+    // when the user says so. The guessed type stays in the header.
+    void typZeZahlavi()
+    {
+        otevriDatabazi(QStringLiteral("CREATE TABLE jina (x);"));
+        const QString soubor = cesta(QStringLiteral("udalosti.csv"));
+        zapis(soubor, "kod;datum;verze;nazev\n1;17.12.2026;7;Vánoce\n2;17. 12. 2026;8.04;Štědrý den\n"
+                      "3;1. 1. 2027;10.10;Nový rok\n");
+        QVERIFY(vOkne([&](Timport& okno) {
+            QTest::mouseClick(okno.CH_NovaTabulka, Qt::LeftButton);
+            d->filtryOtevreni.append(2);
+            d->odpovedi.append(tlacitko::Ne); // "7" as 7.0? No: text.
+            nactiSoubor(okno, soubor);
+            QCOMPARE(d->zaznamy[0].druh, QStringLiteral("otevrit"));
+            QCOMPARE(d->zaznamy[1].priznaky, priznak::AnoNe | priznak::IkonaVarovani | priznak::DruheTlacitko);
+            QVERIFY2(d->zaznamy[1].text.contains(QStringLiteral("„verze“: „7“ → 7.0")), qPrintable(d->zaznamy[1].text));
+            QCOMPARE(zahlavi(okno), (QStringList{"kod\nINTEGER", "datum\nTEXT", "verze\nTEXT (odhad REAL)", "nazev\nTEXT"}));
+            QCOMPARE(bunka(okno, 0, 2), QStringLiteral("7"));
+
+            d->vymaz();
+            vyberTyp(okno, 0, QStringLiteral("TEXT"));
+            QCOMPARE(zahlavi(okno)[0], QStringLiteral("kod\nTEXT (odhad INTEGER)"));
+            vyberTyp(okno, 1, QStringLiteral("DATE"));
+            QCOMPARE(zahlavi(okno)[1], QStringLiteral("datum\nDATE (odhad TEXT)"));
+            QVERIFY(d->zaznamy.isEmpty());
+            QCOMPARE(okno.La_Pocitadlo->text(), QStringLiteral("3 z 3"));
+            // A header is no menu for a table that exists.
+            d->odpovedi.append(tlacitko::Ano);
+            QTest::mouseClick(okno.Tl_Import, Qt::LeftButton);
+            QCOMPARE(d->texty(QStringLiteral("schranka")).last(), QStringLiteral("Import je dokončen."));
+        }));
+        QCOMPARE(hodnota(QStringLiteral("SELECT group_concat(name || ' ' || type, ', ') FROM pragma_table_info('udalosti')")),
+                 QStringLiteral("kod TEXT, datum DATE, verze TEXT, nazev TEXT"));
+        const QJsonArray ocekavane = orakulum(soubor, QStringLiteral("csv"), QStringLiteral("utf-8"), ';', QString(),
+                                              {{"kod", "text"}, {"datum", "date"}, {"verze", "text"}, {"nazev", "text"}});
+        QCOMPARE(radky(QStringLiteral("udalosti"), {"kod", "datum", "verze", "nazev"}), ocekavane);
+        QCOMPARE(hodnota(QStringLiteral("SELECT group_concat(datum, ' ') FROM udalosti ORDER BY datum")),
+                 QStringLiteral("2026-12-17 2026-12-17 2027-01-01"));
+    }
+
+    // The file type chosen in "Otevřít" is proposed the next time, also after
+    // the program starts again; it is kept with the window's state, not in
+    // tabulomat.ini. The first time "Dokument XML" is proposed.
+    void zapamatovanyTypSouboru()
+    {
+        const QString stav = cesta(QStringLiteral("konfigurace/okno.ini"));
+        hlavni->nastavPamet(cesta(QStringLiteral("sql")), stav);
+        hlavni->Obnovit_StavOkna();
+        otevriDatabazi(QStringLiteral("CREATE TABLE t (jmeno TEXT);"));
+        const QString soubor = cesta(QStringLiteral("jmena.csv"));
+        zapis(soubor, "jmeno\nAlice\n");
+        const auto navrzeny = [&] {
+            int typ = 0;
+            vOkne([&](Timport& okno) {
+                vyberTabulku(okno, QStringLiteral("t"));
+                d->vymaz();
+                d->otevreni.append(std::nullopt);
+                QTest::mouseClick(okno.Tl_OtevritSoubor, Qt::LeftButton);
+                typ = d->zaznamy.value(0).otevreni.indexFiltru;
+            });
+            return typ;
+        };
+        QCOMPARE(navrzeny(), 1);
+        QVERIFY(vOkne([&](Timport& okno) {
+            vyberTabulku(okno, QStringLiteral("t"));
+            d->filtryOtevreni.append(2); // "Text CSV (*.csv *.txt)"
+            nactiSoubor(okno, soubor);
+            QCOMPARE(okno.La_Pocitadlo->text(), QStringLiteral("1 z 1"));
+            d->odpovedi.append(tlacitko::Ano); // closing without the import
+        }));
+        QCOMPARE(navrzeny(), 2);
+        QCOMPARE(QSettings(stav, QSettings::IniFormat).value(QStringLiteral("Import/typ_souboru")).toString(),
+                 QStringLiteral("Text CSV (*.csv *.txt)"));
+        QVERIFY(!QFile::exists(m_program.filePath(QStringLiteral("tabulomat.ini")))
+                || !precti(m_program.filePath(QStringLiteral("tabulomat.ini"))).contains("typ_souboru"));
+        // The program starts again.
+        hlavni = std::make_unique<THlavni>(m_program.path() + QLatin1Char('/'));
+        hlavni->nastavPamet(cesta(QStringLiteral("sql")), stav);
+        QVERIFY(hlavni->FormCreate());
+        hlavni->Obnovit_StavOkna();
+        hlavni->show();
+        otevriDatabazi(QStringLiteral(""));
+        QCOMPARE(navrzeny(), 2);
+    }
+
+    // F1 in the import window opens the help page at its section on the
+    // import, which explains CSV and JSON.
+    void napovedaVOkne()
+    {
+        otevriDatabazi(QStringLiteral("CREATE TABLE t (x);"));
+        QVERIFY(vOkne([&](Timport& okno) {
+            okno.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&okno));
+            okno.CB_Tabulky->setFocus();
+            QCOMPARE(QApplication::focusWidget(), okno.CB_Tabulky);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        }));
+        const QStringList url = d->texty(QStringLiteral("url"));
+        QCOMPARE(url.size(), 1);
+        QVERIFY2(url[0].endsWith(QLatin1String("napoveda.html#import")), qPrintable(url[0]));
+        QCOMPARE(url[0], Adresa_Napovedy(m_program.path() + QLatin1Char('/')) + QStringLiteral("#import"));
+        // (The page the build puts next to the program.)
+        const QString html = QString::fromUtf8(precti(QUrl(Adresa_Napovedy(AdresarProgramu())).toLocalFile()));
+        QVERIFY(html.contains(QLatin1String("<h2 id=\"import\">")));
+        QVERIFY(html.contains(QLatin1String("<h2 id=\"import-csv-json\">Import z CSV a JSON</h2>")));
+        for (const char* slovo : {"Nová tabulka", "desetinným oddělovačem", "Záznamy", "text JSON", "DATE"})
+            QVERIFY2(html.contains(QString::fromUtf8(slovo)), slovo);
     }
 };
 

@@ -317,6 +317,13 @@ private slots:
                               QStringLiteral("Všechny formáty DB ... (*)")}));
         QCOMPARE(filtryQt(QStringLiteral("Tabulomat|*.sqlite")),
                  QStringList{QStringLiteral("Tabulomat (*.sqlite)")});
+        // The database dialog's third type: the usual extensions of SQLite files.
+        QCOMPARE(filtryQt(QStringLiteral("Soubor Tabulomat (*.sqlite)|*.sqlite|Všechny formáty DB ...|*.*|"
+                                         "Databáze SQLite (*.sqlite *.sqlite3 *.db *.db3)|*.sqlite;*.sqlite3;*.db;*.db3")),
+                 (QStringList{QStringLiteral("Soubor Tabulomat (*.sqlite)"), QStringLiteral("Všechny formáty DB ... (*)"),
+                              QStringLiteral("Databáze SQLite (*.sqlite *.sqlite3 *.db *.db3)")}));
+        QCOMPARE(filtryQt(QStringLiteral("Skript SQL (*.sql)|*.sql|Všechny soubory (*)|*")),
+                 (QStringList{QStringLiteral("Skript SQL (*.sql)"), QStringLiteral("Všechny soubory (*)")}));
     }
 };
 

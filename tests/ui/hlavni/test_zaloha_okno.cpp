@@ -3,6 +3,7 @@
 // messages and the log, and "Storno" (a real click, Esc) in their progress
 // windows.
 #include "hlavni/hlavni.h"
+#include "dialogy/dialogy_qt.h"
 #include "skriptovane_dialogy.h"
 #include "soubory.h"
 
@@ -14,7 +15,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QScopeGuard>
 #include <functional>
 
 namespace {
@@ -73,6 +79,36 @@ private:
     bool m_pojistkaZasahla = false;
     QString m_popis;
 };
+
+// The scripted dialogs, but the real Qt file dialog for "Otevřít" once
+// skutecny is set.
+class SkutecneOtevreni : public SkriptovaneDialogy {
+public:
+    bool skutecny = false;
+    std::optional<QString> otevritSoubor(const ParametryOtevreni& p) override
+    {
+        if (!skutecny)
+            return SkriptovaneDialogy::otevritSoubor(p);
+        Zaznam z;
+        z.druh = QStringLiteral("otevrit");
+        z.otevreni = p;
+        zaznamy.append(z);
+        return QtDialogy().otevritSoubor(p);
+    }
+};
+
+// Whether the file dialog's list shows a file of that name.
+bool vSeznamu(QFileDialog* dialog, const QString& jmeno)
+{
+    auto* seznam = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    if (!seznam || !seznam->model())
+        return false;
+    const QAbstractItemModel* m = seznam->model();
+    for (int r = 0; r < m->rowCount(seznam->rootIndex()); ++r)
+        if (m->index(r, 0, seznam->rootIndex()).data().toString() == jmeno)
+            return true;
+    return false;
+}
 
 const QString kPrepsat = QStringLiteral("Soubor s tímto jménom na určené cestě už existuje. Chcete soubor přepsat?");
 
@@ -369,6 +405,61 @@ private slots:
         QCOMPARE(QDir(slozka.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("zaloha.sql")});
         QVERIFY(!okno->spojeni().transakceAktivni());
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // A backup saved without an extension: the real file dialog of
+    // "Spustit skript ze souboru…" does not list it under "Skript SQL", lists
+    // it under "Všechny soubory" (chosen with the keyboard), and the script
+    // chosen there runs.
+    void skriptBezPriponyVeVsechSouborech()
+    {
+        otevri(databaze(QStringLiteral("PRAGMA user_version = 1")));
+        QVERIFY(QDir(m_data.path()).mkpath(QStringLiteral("skripty")));
+        const QString slozka = cesta(QStringLiteral("skripty"));
+        QVERIFY(zapis(slozka + QStringLiteral("/zaloha"), "CREATE TABLE z (x);\nINSERT INTO z VALUES (42);\n"));
+        QVERIFY(zapis(slozka + QStringLiteral("/jiny.sql"), "SELECT 1;\n"));
+        d.reset(); // (one double installed at a time: the old one uninstalls itself)
+        auto skutecne = std::make_unique<SkutecneOtevreni>();
+        SkutecneOtevreni* dialogy = skutecne.get();
+        d = std::move(skutecne);
+        dialogy->skutecny = true;
+        bool videno = false;
+        // The dialog starts in the working folder.
+        const QString pracovni = QDir::currentPath();
+        const auto zpet = qScopeGuard([pracovni] { QDir::setCurrent(pracovni); });
+        QVERIFY(QDir::setCurrent(slozka));
+        QObject strazce;
+        QTimer::singleShot(0, &strazce, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto* jmeno = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* typ = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            QVERIFY(jmeno && typ);
+            const auto zavri = qScopeGuard([dialog] {
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
+            QCOMPARE(typ->currentText(), QStringLiteral("Skript SQL (*.sql)"));
+            QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(slozka).canonicalPath());
+            QTRY_VERIFY(vSeznamu(dialog, QStringLiteral("jiny.sql")));
+            QVERIFY(!vSeznamu(dialog, QStringLiteral("zaloha")));
+            typ->setFocus();
+            QTest::keyClick(typ, Qt::Key_Down);
+            QCOMPARE(typ->currentText(), QStringLiteral("Všechny soubory (*)"));
+            QTRY_VERIFY(vSeznamu(dialog, QStringLiteral("zaloha")));
+            QVERIFY(vSeznamu(dialog, QStringLiteral("jiny.sql")));
+            jmeno->setFocus();
+            jmeno->clear();
+            QTest::keyClicks(jmeno, QStringLiteral("zaloha"));
+            QTest::keyClick(jmeno, Qt::Key_Return);
+            videno = true;
+        });
+        okno->Akce_SpustitSkript->trigger();
+        QVERIFY(videno);
+        QCOMPARE(d->zaznamy.value(0).otevreni.filtr, QStringLiteral("Skript SQL (*.sql)|*.sql|Všechny soubory (*)|*"));
+        QCOMPARE(d->texty(QStringLiteral("schranka")).value(0).section(QStringLiteral("\r\n"), 0, 0),
+                 QStringLiteral("Skript ze souboru „zaloha“ je dokončen."));
+        QCOMPARE(dotaz(okno->spojeni().soubor(), QStringLiteral("SELECT x FROM z")), QStringLiteral("42"));
     }
 };
 

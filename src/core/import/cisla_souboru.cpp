@@ -185,6 +185,13 @@ void CislaSloupcu::urci(int i, Stav stav)
     s.pevny = true;
 }
 
+void CislaSloupcu::predpoklad(int i, Stav stav)
+{
+    Sloupec& s = sloupec(i);
+    if (!s.pevny && s.stav == Stav::Otevreny && (stav == Stav::Tecka || stav == Stav::Carka))
+        s.stav = stav;
+}
+
 CislaSloupcu::Stav CislaSloupcu::stav(int i) const
 {
     return size_t(i) < m_sloupce.size() ? m_sloupce[size_t(i)].stav : Stav::Otevreny;

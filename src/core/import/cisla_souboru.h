@@ -60,6 +60,11 @@ public:
     // no value changes it any more.
     void urci(int sloupec, Stav stav);
     Stav stav(int sloupec) const;
+    // What a look at the start of the same file found for a column: taken
+    // as the values read so far would be (a column not fixed and still
+    // undecided takes it), so that a separator the first records tell is
+    // known before the reading gets to a value that could be read two ways.
+    void predpoklad(int sloupec, Stav stav);
 
     // A value of a column where numbers go: true, with the number, when the
     // column's separator reads it (or, while undecided, when both separators

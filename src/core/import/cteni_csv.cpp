@@ -172,7 +172,11 @@ bool Nacist_CSV(QIODevice& vstup, const ParametryImportu& parametry, TabulkaImpo
     std::vector<Pole> sloupce;
     for (int c = 0; c < tabulka.pocetPoli(); ++c)
         sloupce.push_back(tabulka.pole(c));
-    RozborSouboru r = rozeber(nactiVzorek(vstup, parametry.kodovani), parametry, &sloupce);
+    const Vzorek vzorek = nactiVzorek(vstup, parametry.kodovani);
+    RozborSouboru r = rozeber(vzorek, parametry, &sloupce);
+    // What the first records tell of the numbers, before the reading meets
+    // a value that could be read two ways.
+    const std::vector<CislaSloupcu::Stav> cislaZeZacatku = cislaVzorku(vzorek, r.oddelovac, r.hlavicka);
     bool hotovo = false;
     try {
         hotovo = sNahradnimKodovanim(kodovaniCteni(parametry, r), [&](const QByteArray& kodovani) {
@@ -180,6 +184,7 @@ bool Nacist_CSV(QIODevice& vstup, const ParametryImportu& parametry, TabulkaImpo
             for (;;) {
                 tabulka.vyprazdni();
                 NacitaniCsv nacitani(tabulka, formaty, r.hlavicka, prubeh, cisla);
+                nacitani.predpokladej(cislaZeZacatku);
                 DvaCtenari dva(vstup, r.oddelovac, tabulka, nacitani, formaty);
                 bool prazdny = true;
                 const bool dokonceno

@@ -42,6 +42,15 @@ public:
     {
     }
 
+    // The separators that the start of the file told, per field of the
+    // file: given to the columns the fields go to.
+    void predpokladej(std::vector<CislaSloupcu::Stav> vzorek)
+    {
+        m_vzorek = std::move(vzorek);
+        if (!m_vHlavicce)
+            predpokladejPodleMapy();
+    }
+
     bool vHlavicce() const { return m_vHlavicce; }
     HlaseniCteni& hlaseni() { return m_hlaseni; }
     PlneniTabulky& plneni() { return m_plneni; }
@@ -126,6 +135,13 @@ private:
 
     // The header's names matched with the columns; an unnamed field is named
     // by its number.
+    void predpokladejPodleMapy()
+    {
+        for (size_t i = 0; i < m_vzorek.size() && i < m_mapa.size(); ++i)
+            if (m_mapa[i] >= 0)
+                m_plneni.cisla().predpoklad(m_mapa[i], m_vzorek[i]);
+    }
+
     void prirad()
     {
         QStringList jmena = m_jmena;
@@ -147,6 +163,7 @@ private:
                                                    : QStringLiteral("sloupce souboru %1 neodpovídají žádnému sloupci tabulky"))
                                     .arg(vycetJmen(chybi)),
                                 rozklad->radekZaznamu(), prvni};
+        predpokladejPodleMapy();
     }
 
     TabulkaImportu& m_tabulka;
@@ -158,6 +175,7 @@ private:
     std::vector<int> m_mapa;
     int m_poliSouboru = 0;
     HlaseniCteni m_hlaseni;
+    std::vector<CislaSloupcu::Stav> m_vzorek;
 };
 
 } // namespace csv

@@ -214,4 +214,22 @@ RozborSouboru rozeber(const Vzorek& v, const ParametryImportu& parametry, const 
     return r;
 }
 
+std::vector<CislaSloupcu::Stav> cislaVzorku(const Vzorek& v, char oddelovac, bool hlavicka)
+{
+    SberZaznamu sber;
+    rozlozVzorek(v, oddelovac, sber);
+    OdhadTypu odhad(oddelovac);
+    int poli = 0;
+    for (size_t r = hlavicka ? 1 : 0; r < sber.zaznamy.size(); ++r) {
+        const QList<QByteArray>& zaznam = sber.zaznamy[r];
+        poli = qMax(poli, int(zaznam.size()));
+        for (qsizetype i = 0; i < zaznam.size(); ++i)
+            odhad.hodnota(int(i), zaznam[i].isEmpty() ? DruhHodnoty::Null : DruhHodnoty::Text, zaznam[i]);
+    }
+    std::vector<CislaSloupcu::Stav> cisla;
+    for (int i = 0; i < poli; ++i)
+        cisla.push_back(odhad.cisla(i));
+    return cisla;
+}
+
 } // namespace csv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/pole.h"
+#include "import/cisla_souboru.h"
 #include "import/parametry_importu.h"
 #include "import/rozklad_csv.h"
 
@@ -35,5 +36,9 @@ Vzorek nactiVzorek(QIODevice& vstup, const QByteArray& kodovani);
 // sloupce: the columns of the table the file goes into, or null for a new
 // table. Throws Chyba for an empty file.
 RozborSouboru rozeber(const Vzorek& v, const ParametryImportu& parametry, const std::vector<Pole>* sloupce);
+
+// The decimal separators that the fields of the sample's records (past the
+// header line) agree on, per field of the file.
+std::vector<CislaSloupcu::Stav> cislaVzorku(const Vzorek& v, char oddelovac, bool hlavicka);
 
 } // namespace csv

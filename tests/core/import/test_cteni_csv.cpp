@@ -150,7 +150,8 @@ private slots:
             "CREATE TABLE jeden (a TEXT);"
             "CREATE TABLE typy (i INTEGER, r REAL, d DATE, b BOOLEAN, bl BLOB, tx TEXT);"
             "CREATE TABLE nazvy (\"first name\" TEXT, \"Město\" TEXT, \"a:b\" TEXT);"
-            "CREATE TABLE prisna (i INTEGER, r REAL) STRICT;"));
+            "CREATE TABLE prisna (i INTEGER, r REAL) STRICT;"
+            "CREATE TABLE cisla (c REAL, t TEXT);"));
     }
 
     void init() { QLocale::setDefault(cesky); }
@@ -579,6 +580,40 @@ private slots:
         QCOMPARE(chybaDvou, chybaJednoho);
         QCOMPARE(t.pocetZaznamu(), qint64(jeden.size()));
         QVERIFY(obsah(t) == jeden);
+    }
+
+    // A column whose values could be read two ways ("1,234") until a value
+    // beyond the first records tells the decimal separator: the file is read
+    // again, every value by that separator, whether one reader reads it or
+    // two (the second half telling it).
+    void oddelovacRozhodnutyPozde_data()
+    {
+        QTest::addColumn<int>("zaznamu");
+        QTest::addColumn<QByteArray>("rozhodujici");
+        QTest::addColumn<QString>("prvni"); // the first value as read in the end
+        QTest::newRow("a decimal comma, one reader") << 300 << QByteArray("2,5") << "real:1.234";
+        QTest::newRow("a decimal point, one reader") << 300 << QByteArray("2.5") << "int:1234";
+        QTest::newRow("a decimal comma in the second half, two readers") << 40000 << QByteArray("2,5") << "real:1.234";
+    }
+    void oddelovacRozhodnutyPozde()
+    {
+        QFETCH(int, zaznamu);
+        QFETCH(QByteArray, rozhodujici);
+        QFETCH(QString, prvni);
+        const QByteArray vypln = QByteArray("text ").repeated(20);
+        QByteArray csv("c;t\n");
+        for (int i = 0; i < zaznamu; ++i)
+            csv += (i == zaznamu - 10 ? rozhodujici : QByteArray("1,234")) + ";" + vypln + "\n";
+        const QString soubor = cesta(QStringLiteral("pozde.csv"));
+        QVERIFY(zapis(soubor, csv));
+        TabulkaImportu t;
+        t.priprav(Struktura_Tabulky(db, QStringLiteral("cisla")));
+        QVERIFY(Nacist_Soubor(soubor, FormatImportu::Csv, {}, t, MistniFormaty()));
+        QCOMPARE(t.pocetZaznamu(), qint64(zaznamu));
+        QCOMPARE(popis(t.bunka(0, 0)), prvni);
+        QCOMPARE(popis(t.bunka(zaznamu - 1, 0)), prvni);
+        QCOMPARE(popis(t.bunka(zaznamu - 10, 0)), QStringLiteral("real:2.5"));
+        QVERIFY(nacti(QStringLiteral("cisla"), csv) == obsah(t));
     }
 
     // ----------------------------------------------------------- a new table

@@ -65,13 +65,13 @@ public:
 
     explicit ProudJson(CteckaTextu& cteni) : m_cteni(cteni) {}
 
-    Ch Peek()
+    Q_ALWAYS_INLINE Ch Peek()
     {
         if (m_p == m_konec && !dopln())
             return '\0';
         return *m_p;
     }
-    Ch Take()
+    Q_ALWAYS_INLINE Ch Take()
     {
         if (m_p == m_konec && !dopln())
             return '\0';
@@ -103,6 +103,9 @@ public:
         }
     }
     qint64 delkaTextu() const { return m_predKusem + (m_konec - m_zacatek); }
+    // The text read so far may hold a "\\u" escape of half a surrogate pair
+    // (only such an escape gives a string bytes that are no UTF-8).
+    bool mozneNahradni() const { return m_nahradni; }
     const std::optional<ChybaKodovani>& chybaKodovani() const { return m_chybaKodovani; }
 
     // The line and the column (from 1, in characters) of a place of the
@@ -160,7 +163,26 @@ private:
             m_zacatek = m_p = m_konec = nullptr;
             return false;
         }
+        if (!m_nahradni)
+            m_nahradni = zapisNahradni(kus);
         return true;
+    }
+
+    // Whether the piece holds a "\\u" escape of half a surrogate pair
+    // ("\\ud8…" to "\\udf…"); an escape cut at the piece's end counts.
+    static bool zapisNahradni(QByteArrayView kus)
+    {
+        const char* p = kus.data();
+        const char* const konec = p + kus.size();
+        while ((p = static_cast<const char*>(std::memchr(p, '\\', size_t(konec - p))))) {
+            if (konec - p < 4)
+                return true;
+            if (p[1] == 'u' && (p[2] == 'd' || p[2] == 'D')
+                && ((p[3] >= '8' && p[3] <= '9') || (p[3] >= 'a' && p[3] <= 'f') || (p[3] >= 'A' && p[3] <= 'F')))
+                return true;
+            p += p[1] == '\\' ? 2 : 1;
+        }
+        return false;
     }
 
     CteckaTextu& m_cteni;
@@ -172,6 +194,7 @@ private:
     qint64 m_znakuNaRadku = 0;
     bool m_konecSouboru = false;
     std::optional<ChybaKodovani> m_chybaKodovani;
+    bool m_nahradni = false; // a surrogate escape may be in the text read
 };
 
 // RapidJSON's reader skips blanks through this (found by argument-dependent
@@ -244,8 +267,9 @@ public:
     {
         if (m_preskoc)
             return true;
-        if (const char16_t z = osamocenaPolovina(s, n); z && (m_vZaznamu || m_vnoreni))
-            return osamocena(z, false);
+        if (m_proud.mozneNahradni() && (m_vZaznamu || m_vnoreni))
+            if (const char16_t z = osamocenaPolovina(s, n))
+                return osamocena(z, false);
         if (m_vnoreni)
             return m_zapis.String(s, n) && hlidejVnoreni();
         return hodnota(DruhHodnoty::Text, QByteArrayView(s, n));
@@ -262,8 +286,9 @@ public:
         if (m_preskoc)
             return true;
         if (m_vnoreni) {
-            if (const char16_t z = osamocenaPolovina(s, n))
-                return osamocena(z, false);
+            if (m_proud.mozneNahradni())
+                if (const char16_t z = osamocenaPolovina(s, n))
+                    return osamocena(z, false);
             return m_zapis.Key(s, n) && hlidejVnoreni();
         }
         if (m_obal && m_hloubka == 1) {
@@ -271,8 +296,9 @@ public:
             m_dalsiJsouZaznamy = !m_obalNalezen && QByteArrayView(s, n) == QByteArrayView(m_obalovyClen);
             return true;
         }
-        if (const char16_t z = osamocenaPolovina(s, n))
-            return osamocena(z, true);
+        if (m_proud.mozneNahradni())
+            if (const char16_t z = osamocenaPolovina(s, n))
+                return osamocena(z, true);
         // Records name their members in the same order: the name at the same
         // place of the last record is tried first.
         const QByteArrayView jmeno(s, n);
@@ -460,7 +486,7 @@ private:
     }
 
     // A member's value that is an array or an object: written as JSON text.
-    bool zacniVnoreni(bool objekt)
+    Q_NEVER_INLINE bool zacniVnoreni(bool objekt)
     {
         if (m_clen < 0) {
             m_preskoc = 1; // a member nobody wants
@@ -480,7 +506,7 @@ private:
                          .arg(QString::number(m_zaznamu + 1), uvozHodnotu(jmenoClenu()))
                          .arg(kNejdelsiHodnotaSouboru));
     }
-    bool dokonciVnoreni()
+    Q_NEVER_INLINE bool dokonciVnoreni()
     {
         m_poKlici = false;
         if (!hlidejVnoreni())
@@ -499,7 +525,7 @@ private:
         return m_posledniKlic < m_poradi.size() ? QString::fromUtf8(m_poradi[m_posledniKlic].first) : QString();
     }
 
-    bool chyba(const QString& popis)
+    Q_NEVER_INLINE bool chyba(const QString& popis)
     {
         ChybaJson e;
         e.popis = popis;
@@ -508,7 +534,7 @@ private:
         return false;
     }
     // A "\u" escape of one half of a surrogate pair, by itself: no character.
-    bool osamocena(char16_t z, bool veJmene)
+    Q_NEVER_INLINE bool osamocena(char16_t z, bool veJmene)
     {
         const QString kod = QStringLiteral("\\u%1").arg(int(z), 4, 16, QLatin1Char('0'));
         if (veJmene)

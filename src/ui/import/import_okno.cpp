@@ -121,8 +121,7 @@ Timport::Timport(Spojeni& spojeni, const QString& titulek, QWidget* vlastnik)
     E_NovaTabulka->setToolTip(QStringLiteral("Název nové tabulky"));
     E_NovaTabulka->setEnabled(false);
     // Wide enough for a name of some thirty characters.
-    E_NovaTabulka->setMinimumWidth(E_NovaTabulka->fontMetrics().horizontalAdvance(QString(30, QLatin1Char('m'))) / 2
-                                   + E_NovaTabulka->fontMetrics().horizontalAdvance(QString(15, QLatin1Char('n'))));
+    E_NovaTabulka->setMinimumWidth(E_NovaTabulka->fontMetrics().averageCharWidth() * 30);
     La_NovaTabulka->setBuddy(E_NovaTabulka);
     La_NovaTabulka->setEnabled(false);
     La_Oddelovac = new QLabel(QStringLiteral("Oddělovač"), Panel_volby);
@@ -466,7 +465,7 @@ void Timport::Nacist_Soubor(bool zOtevreni, bool podleOdhadu)
                                                     : QStringLiteral("Soubor JSON je zpracován."));
 }
 
-bool Timport::upravitNavrh(NavrhTabulky& navrh)
+void Timport::upravitNavrh(NavrhTabulky& navrh)
 {
     QStringList priklady;
     std::vector<size_t> dotazane;
@@ -492,7 +491,7 @@ bool Timport::upravitNavrh(NavrhTabulky& navrh)
             priklady.append(QStringLiteral("%1: %2 → %3.0").arg(uvozHodnotu(jmeno), uvozHodnotu(o.celeVRealnem)).arg(cele));
     }
     if (dotazane.empty())
-        return true;
+        return;
     const bool realne
         = Dotaz(m_titulek,
                 QStringLiteral("Sloupce s desetinnými čísly obsahují i celá čísla, která by typ REAL uložil s desetinnou "
@@ -507,7 +506,6 @@ bool Timport::upravitNavrh(NavrhTabulky& navrh)
         if (!realne)
             navrh.sloupce[i] = sloupecTypu(jmeno, QStringLiteral("TEXT"));
     }
-    return true;
 }
 
 void Timport::nastavCislaNavrhu()

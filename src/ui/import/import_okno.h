@@ -104,8 +104,8 @@ private:
     void nabidkaTypu(int sloupec);
     void zmenTyp(int sloupec, const QString& typ);
     // Applies the user's choices to a new table's columns and asks about
-    // REAL columns holding whole numbers; false when the user cancelled.
-    bool upravitNavrh(NavrhTabulky& navrh);
+    // REAL columns holding whole numbers (once per column and file).
+    void upravitNavrh(NavrhTabulky& navrh);
     // The decimal separators of m_navrh's columns for the loading.
     void nastavCislaNavrhu();
     QString popisNacteni(const RozborSouboru& r) const;

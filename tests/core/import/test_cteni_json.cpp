@@ -166,7 +166,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("chyba");
-        QTest::newRow("a lone surrogate escape")
+        QTest::newRow("regression: a lone surrogate escape was stored as bytes that are no UTF-8")
             << QByteArray("[{\"jmeno\": \"a\"},\n {\"jmeno\": \"x\\udc00y\"}]")
             << "Soubor JSON nelze načíst: záznam 2, člen „jmeno“: zápis \\udc00 je samotná polovina náhradní dvojice "
                "UTF-16, ne znak (řádek 2, sloupec 22).";

@@ -73,6 +73,13 @@ QString jmenoProSql(const QString& jmeno)
     return jeProsteJmenoSql(jmeno) ? jmeno : uvozIdentifikator(jmeno);
 }
 
+QString uvozRetezec(const QString& text)
+{
+    QString vysledek = text;
+    vysledek.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + vysledek + QLatin1Char('\'');
+}
+
 QStringList jedinecnaJmena(const QStringList& jmena)
 {
     QStringList vysledek;

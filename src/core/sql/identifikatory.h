@@ -15,6 +15,11 @@ bool jeProsteJmenoSql(const QString& jmeno);
 // (uvozIdentifikator).
 QString jmenoProSql(const QString& jmeno);
 
+// A text as an SQL string literal: enclosed in single quotes, inner single
+// quotes doubled ('it''s'). For names that SQL compares as values (the rows
+// of sqlite_sequence, sqlite_schema).
+QString uvozRetezec(const QString& text);
+
 // The column names made unique the way SQLite names the columns of a table
 // made by CREATE TABLE … AS SELECT: a name already used (letter case of ASCII
 // letters ignored) loses a ":digits" ending it has and gets ":1", ":2", …

@@ -35,12 +35,6 @@ QString klicJmena(const QString& jmeno)
     return k;
 }
 
-// "v 1 řádku", "v 3 řádcích".
-QString vRadcich(qint64 n)
-{
-    return QStringLiteral("v %1 %2").arg(QLocale().toString(n), n == 1 ? QStringLiteral("řádku") : QStringLiteral("řádcích"));
-}
-
 KrokZmeny prikaz(const QString& sql)
 {
     KrokZmeny k;
@@ -1345,12 +1339,16 @@ std::optional<QStringList> zkontrolujHodnoty(Spojeni& db, const DefiniceTabulky&
             casti.append(QStringLiteral("quote(%1)").arg(q(k)));
         klic = casti.join(QStringLiteral(" || ', ' || "));
     }
+    // "v řádku: rowid 5", "v řádcích: rowid 2, 5, … (celkem 12)".
     const auto radky = [&](const QStringList& klice, qint64 pocet) {
         QStringList s = klice;
         if (pocet > klice.size())
             s.append(QStringLiteral("…"));
-        return (podleRowid ? QStringLiteral("rowid ") : QStringLiteral("klíč ")) + s.join(podleRowid ? QStringLiteral(", ")
-                                                                                                    : QStringLiteral("; "));
+        const QString seznam = (podleRowid ? QStringLiteral("rowid ") : QStringLiteral("klíč "))
+                               + s.join(podleRowid ? QStringLiteral(", ") : QStringLiteral("; "));
+        if (pocet == 1)
+            return QStringLiteral("v řádku: ") + seznam;
+        return QStringLiteral("v řádcích: %1 (celkem %2)").arg(seznam, QLocale().toString(pocet));
     };
     QElapsedTimer hodiny;
     hodiny.start();
@@ -1396,10 +1394,9 @@ std::optional<QStringList> zkontrolujHodnoty(Spojeni& db, const DefiniceTabulky&
                     return std::nullopt;
             }
             if (pocet > 0)
-                varovani.append(QStringLiteral("Sloupec %1 má hodnotu NULL v %2 (%3); NOT NULL ji odmítne a změna "
-                                               "se nepovede.")
-                                    .arg(uv(n.jmeno), vRadcich(pocet),
-                                         radky(klice, pocet)));
+                varovani.append(QStringLiteral("Sloupec %1 má hodnotu NULL %2. NOT NULL ji odmítne a změna se "
+                                               "nepovede.")
+                                    .arg(uv(n.jmeno), radky(klice, pocet)));
         }
         const bool jinaAfinita = afinitaTypu(n.typ) != afinitaTypu(o.typ);
         const bool prisnejsi = N.strict && (!O.strict || n.typ.trimmed().compare(o.typ.trimmed(), Qt::CaseInsensitive) != 0);
@@ -1432,10 +1429,9 @@ std::optional<QStringList> zkontrolujHodnoty(Spojeni& db, const DefiniceTabulky&
                 return std::nullopt;
         }
         if (odmitnuto > 0)
-            varovani.append(QStringLiteral("Sloupec %1: tabulka STRICT odmítne hodnoty typu %2 v %3 (%4); změna se nepovede.")
-                                .arg(uv(n.jmeno), n.typ.trimmed(),
-                                     vRadcich(odmitnuto),
-                                     radky(odmitnute, odmitnuto)));
+            varovani.append(QStringLiteral("Sloupec %1: tabulka STRICT odmítne hodnoty, které nejsou typu %2, %3. "
+                                           "Změna se nepovede.")
+                                .arg(uv(n.jmeno), n.typ.trimmed(), radky(odmitnute, odmitnuto)));
         Prikaz zmenene = zkouska.priprav(QStringLiteral(
             "SELECT k FROM z WHERE NOT (puv IS nov AND (typeof(puv) = typeof(nov) "
             "OR (typeof(puv) IN ('integer', 'real') AND typeof(nov) IN ('integer', 'real'))))"));
@@ -1447,9 +1443,8 @@ std::optional<QStringList> zkontrolujHodnoty(Spojeni& db, const DefiniceTabulky&
             ++pocet;
         }
         if (pocet > 0)
-            varovani.append(QStringLiteral("Sloupec %1: typ %2 převede hodnoty v %3 (%4) na jiný druh hodnoty.")
+            varovani.append(QStringLiteral("Sloupec %1: typ %2 převede na jiný druh hodnoty hodnoty %3.")
                                 .arg(uv(n.jmeno), n.typ.trimmed().isEmpty() ? QStringLiteral("bez názvu") : n.typ.trimmed(),
-                                     vRadcich(pocet),
                                      radky(klice, pocet)));
     }
     return varovani;

@@ -536,6 +536,667 @@ private slots:
             }
         }
     }
+
+    // ------------------------------------------------ the plan as it runs
+
+    // The rebuild's statements in their documented order, written out as
+    // they run: foreign keys off outside the transaction, the rename first,
+    // the new table with the pieces kept as written, the rows with their
+    // rowids, the old table dropped, the new one renamed, its index and
+    // trigger again from their stored SQL, the foreign keys checked.
+    void planPrestavby()
+    {
+        Spojeni db;
+        db.otevri(novySoubor(QStringLiteral(
+            "CREATE TABLE p (id INTEGER PRIMARY KEY);"
+            "CREATE TABLE t (a TEXT, b INTEGER REFERENCES p (id) /* ref */);"
+            "CREATE INDEX t_a ON t (a);"
+            "CREATE TRIGGER t_tr AFTER DELETE ON t BEGIN SELECT old.b; END;"
+            "CREATE VIEW v AS SELECT a, b FROM t;")));
+        db.proved(QStringLiteral("PRAGMA foreign_keys = ON"));
+        const DefiniceTabulky puvodni = prectiDefinici(db, QStringLiteral("t"));
+        DefiniceTabulky nova = puvodni;
+        nova.sloupce[1].jmeno = QStringLiteral("c d");
+        nova.sloupce[0].typ = QStringLiteral("VARCHAR(5)");
+        const PlanZmeny plan = naplanujZmenu(db, puvodni, nova);
+        QVERIFY(plan.prestavba);
+        QVERIFY2(plan.varovani.isEmpty(), qPrintable(plan.varovani.join('\n')));
+        QCOMPARE(plan.text(),
+                 QStringLiteral("PRAGMA foreign_keys = OFF;\n"
+                                "BEGIN;\n"
+                                "ALTER TABLE t RENAME COLUMN b TO \"c d\";\n"
+                                "CREATE TABLE tabulomat_prestavba (\n"
+                                "    a VARCHAR(5),\n"
+                                "    \"c d\" INTEGER REFERENCES p (id)\n"
+                                ");\n"
+                                "INSERT INTO tabulomat_prestavba (rowid, a, \"c d\") SELECT rowid, a, \"c d\" FROM t;\n"
+                                "DROP TABLE t;\n"
+                                "PRAGMA legacy_alter_table = ON;\n"
+                                "ALTER TABLE tabulomat_prestavba RENAME TO t;\n"
+                                "PRAGMA legacy_alter_table = OFF;\n"
+                                "CREATE INDEX t_a ON t (a);\n"
+                                "CREATE TRIGGER t_tr AFTER DELETE ON t BEGIN SELECT old.\"c d\"; END;\n"
+                                "PRAGMA foreign_key_check(t);\n"
+                                "-- Před potvrzením program ověří, že každý pohled a spouštěč, který šel připravit, jde připravit\n"
+                                "-- i po změně, že žádný pohled, spouštěč ani index nezmizel a že kontroly cizích klíčů\n"
+                                "-- nenašly nová porušení (stejné kontroly proběhnou i před změnou). Jinak se vše vrátí zpět.\n"
+                                "COMMIT;\n"
+                                "PRAGMA foreign_keys = ON;\n"));
+    }
+
+    // Where ALTER TABLE does it, only ALTER TABLE: nothing is rebuilt.
+    void primeFormy()
+    {
+        Spojeni db;
+        db.otevri(novySoubor(QStringLiteral("CREATE TABLE t (a TEXT, b INTEGER, c); CREATE INDEX t_b ON t (b);")));
+        const DefiniceTabulky puvodni = prectiDefinici(db, QStringLiteral("t"));
+        DefiniceTabulky nova = puvodni;
+        nova.jmeno = QStringLiteral("u");
+        nova.sloupce[0].jmeno = QStringLiteral("x");
+        nova.sloupce.removeAt(2);
+        SloupecDefinice n;
+        n.jmeno = QStringLiteral("n");
+        n.typ = QStringLiteral("INTEGER");
+        n.notNull = true;
+        n.vychozi = QStringLiteral("0");
+        nova.sloupce.append(n);
+        IndexDefinice x;
+        x.jmeno = QStringLiteral("u_x");
+        x.sloupce = QStringList{QStringLiteral("x DESC")};
+        nova.indexy.append(x);
+        const PlanZmeny plan = naplanujZmenu(db, puvodni, nova);
+        QVERIFY(!plan.prestavba);
+        QCOMPARE(plan.text().section(QLatin1Char('\n'), 0, 5),
+                 QStringLiteral("BEGIN;\n"
+                                "ALTER TABLE t DROP COLUMN c;\n"
+                                "ALTER TABLE t RENAME TO u;\n"
+                                "ALTER TABLE u RENAME COLUMN a TO x;\n"
+                                "ALTER TABLE u ADD COLUMN n INTEGER NOT NULL DEFAULT 0;\n"
+                                "CREATE INDEX u_x ON u (x DESC);"));
+        QVERIFY(provedZmenu(db, plan));
+        QCOMPARE(hodnota(db, QStringLiteral("SELECT group_concat(name) FROM pragma_table_info('u')")), QStringLiteral("x,b,n"));
+    }
+
+    // The SQL the user copies does by hand what the program does: the
+    // sqlite3 shell running it gives the same database.
+    void skriptPlanuVShellu()
+    {
+        const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        if (sqlite3.isEmpty())
+            QSKIP("no sqlite3 shell");
+        const QString soubor = novySoubor(QStringLiteral(
+            "CREATE TABLE p (id INTEGER PRIMARY KEY, n TEXT);"
+            "CREATE TABLE c (id INTEGER PRIMARY KEY, pid REFERENCES p (id) ON DELETE CASCADE);"
+            "CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, \"a b\" TEXT COLLATE NOCASE, n INTEGER);"
+            "CREATE INDEX t_ab ON t (lower(\"a b\"));"
+            "CREATE TRIGGER t_tr AFTER INSERT ON t BEGIN UPDATE p SET n = new.\"a b\" WHERE id = new.n; END;"
+            "INSERT INTO p VALUES (1, 'x'), (2, 'y'); INSERT INTO c VALUES (1, 1), (2, 2);"
+            "INSERT INTO t (\"a b\", n) VALUES ('A', 1), ('B', 2), ('C', 1); DELETE FROM t WHERE id = 3;"));
+        const QString kopie = soubor + QStringLiteral(".kopie");
+        QVERIFY(QFile::copy(soubor, kopie));
+        Spojeni db;
+        db.otevri(soubor);
+        db.proved(QStringLiteral("PRAGMA foreign_keys = ON"));
+        const DefiniceTabulky puvodni = prectiDefinici(db, QStringLiteral("t"));
+        DefiniceTabulky nova = puvodni;
+        nova.jmeno = QStringLiteral("T 2");
+        nova.sloupce.move(2, 0);
+        nova.sloupce[1].notNull = true;
+        const PlanZmeny plan = naplanujZmenu(db, puvodni, nova);
+        QVERIFY(plan.prestavba);
+        QVERIFY(provedZmenu(db, plan));
+        db.zavri();
+        QProcess shell;
+        shell.start(sqlite3, {QStringLiteral("-bail"), QStringLiteral("-cmd"), QStringLiteral("PRAGMA foreign_keys = ON"), kopie});
+        QVERIFY(shell.waitForStarted());
+        shell.write(plan.text().toUtf8());
+        shell.closeWriteChannel();
+        QVERIFY(shell.waitForFinished(30000));
+        QCOMPARE(shell.exitCode(), 0);
+        const auto vypis = [&](const QString& f) {
+            QProcess p;
+            p.start(sqlite3, {f, QStringLiteral(".dump")});
+            p.waitForFinished(30000);
+            return p.readAllStandardOutput();
+        };
+        const QByteArray nas = vypis(soubor);
+        QVERIFY(nas.contains("CREATE TABLE IF NOT EXISTS \"T 2\""));
+        QCOMPARE(nas, vypis(kopie));
+    }
+
+    // A new table from a definition, read back: the same definition.
+    void novaTabulkaTamAZpet()
+    {
+        Spojeni db;
+        db.otevri(novySoubor(QStringLiteral("CREATE TABLE p (a UNIQUE, b)")));
+        DefiniceTabulky d;
+        d.jmeno = QStringLiteral("nová \"tabulka\"");
+        const auto sloupec = [&](const char* jmeno, const char* typ) -> SloupecDefinice& {
+            SloupecDefinice s;
+            s.jmeno = QString::fromUtf8(jmeno);
+            s.typ = QString::fromUtf8(typ);
+            d.sloupce.append(s);
+            return d.sloupce.last();
+        };
+        sloupec("id", "INTEGER");
+        SloupecDefinice& kod = sloupec("kód", "TEXT");
+        kod.notNull = true;
+        kod.unikatni = true;
+        kod.razeni = QStringLiteral("NOCASE");
+        kod.kontrola = QStringLiteral("length(\"kód\") < 10");
+        SloupecDefinice& mnozstvi = sloupec("množství", "REAL");
+        mnozstvi.vychozi = QStringLiteral("1.5");
+        SloupecDefinice& vypocet = sloupec("dvojnásobek", "REAL");
+        vypocet.generovany = QStringLiteral("\"množství\" * 2");
+        vypocet.ulozeny = true;
+        SloupecDefinice& odkaz = sloupec("p_a", "");
+        odkaz.odkaz.tabulka = QStringLiteral("p");
+        odkaz.odkaz.sloupce = QStringList{QStringLiteral("a")};
+        odkaz.odkaz.priSmazani = QStringLiteral("SET NULL");
+        odkaz.vychozi = QStringLiteral("datetime('now')");
+        d.klic = QStringList{QStringLiteral("id"), QStringLiteral("kód")};
+        d.omezeni.append({QStringLiteral("UNIQUE (\"množství\", p_a)"), -1});
+        d.strict = false;
+        IndexDefinice x;
+        x.jmeno = QStringLiteral("ix \"1\"");
+        x.unikatni = true;
+        x.sloupce = QStringList{QStringLiteral("lower(\"kód\")"), QStringLiteral("\"množství\" DESC")};
+        x.podminka = QStringLiteral("\"množství\" > 0");
+        d.indexy.append(x);
+        const PlanZmeny plan = naplanujZmenu(db, std::nullopt, d);
+        QVERIFY(provedZmenu(db, plan));
+        const DefiniceTabulky zpet = prectiDefinici(db, d.jmeno);
+        QCOMPARE(zpet.sloupce.size(), d.sloupce.size());
+        for (int i = 0; i < d.sloupce.size(); ++i) {
+            SloupecDefinice s = d.sloupce[i];
+            if (i == 4)
+                s.vychozi = QStringLiteral("(datetime('now'))"); // an expression goes in parentheses
+            QVERIFY2(zpet.sloupce[i].stejnaDefinice(s), qPrintable(zpet.sloupce[i].zapis.cely));
+            QCOMPARE(zpet.sloupce[i].jmeno, s.jmeno);
+        }
+        QCOMPARE(zpet.klic, d.klic);
+        QCOMPARE(zpet.omezeni.size(), 1);
+        QCOMPARE(zpet.omezeni[0].text, d.omezeni[0].text);
+        QCOMPARE(zpet.indexy.size(), 1);
+        QVERIFY(zpet.indexy[0].stejnaDefinice(x));
+        QCOMPARE(zpet.indexy[0].jmeno, x.jmeno);
+    }
+
+    // Renames that cross (a to b, b to a) and renames of letter case only
+    // go through temporary names; every value follows its column.
+    void prejmenovaniPresSebe()
+    {
+        Spojeni db;
+        db.otevri(novySoubor(QStringLiteral("CREATE TABLE t (a TEXT, b TEXT, c TEXT); INSERT INTO t VALUES ('1', '2', '3');"
+                                            "CREATE VIEW v AS SELECT a || b || c AS x FROM t;")));
+        for (bool prestavba : {false, true}) {
+            zmen(db, prestavba ? QStringLiteral("T") : QStringLiteral("t"), [&](DefiniceTabulky& d) {
+                d.jmeno = prestavba ? QStringLiteral("t") : QStringLiteral("T");
+                std::swap(d.sloupce[0].jmeno, d.sloupce[1].jmeno);
+                d.sloupce[2].jmeno = prestavba ? QStringLiteral("c") : QStringLiteral("C");
+                if (prestavba)
+                    d.sloupce[2].typ = QStringLiteral("INTEGER");
+            });
+            QCOMPARE(radky(db, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table'")),
+                     QStringList{prestavba ? QStringLiteral("t") : QStringLiteral("T")});
+            QCOMPARE(hodnota(db, QStringLiteral("SELECT b || a || C FROM t")), prestavba ? QStringLiteral("213") : QStringLiteral("123"));
+            QCOMPARE(hodnota(db, QStringLiteral("SELECT x FROM v")), QStringLiteral("123"));
+        }
+    }
+
+    // What a user types cannot end the statement it goes into or hide the
+    // rest of it: each is refused before anything runs.
+    void neuplnyVstup_data()
+    {
+        QTest::addColumn<QString>("pole");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("CHECK with a line comment") << "check" << "a > 0 -- x";
+        QTest::newRow("CHECK with a block comment") << "check" << "a > 0 /* x */";
+        QTest::newRow("CHECK with an unclosed comment") << "check" << "a > 0 /*";
+        QTest::newRow("CHECK closing its parenthesis") << "check" << "a > 0); DROP TABLE p; --";
+        QTest::newRow("CHECK left open") << "check" << "a > (0";
+        QTest::newRow("CHECK with a comma") << "check" << "a > 0, b TEXT";
+        QTest::newRow("an unclosed string") << "default" << "'abc";
+        QTest::newRow("DEFAULT ending the statement") << "default" << "1; DROP TABLE p";
+        QTest::newRow("type with a constraint") << "type" << "INTEGER NOT NULL";
+        QTest::newRow("type with an expression") << "type" << "INTEGER(1 + 2)";
+        QTest::newRow("index term closing its list") << "index" << "a) WHERE (1";
+        QTest::newRow("generated expression unclosed quote") << "generated" << "\"a";
+        QTest::newRow("table constraint with two") << "constraint" << "CHECK (a > 0), CHECK (a < 9)";
+        QTest::newRow("no table name") << "name" << "";
+    }
+    void neuplnyVstup()
+    {
+        QFETCH(QString, pole);
+        QFETCH(QString, text);
+        const QString soubor = novySoubor(QStringLiteral("CREATE TABLE p (x); CREATE TABLE t (a INTEGER);"));
+        const QByteArray predtim = precti(soubor);
+        Spojeni db;
+        db.otevri(soubor);
+        const DefiniceTabulky puvodni = prectiDefinici(db, QStringLiteral("t"));
+        DefiniceTabulky nova = puvodni;
+        SloupecDefinice& a = nova.sloupce[0];
+        if (pole == QLatin1String("check"))
+            a.kontrola = text;
+        else if (pole == QLatin1String("default"))
+            a.vychozi = text;
+        else if (pole == QLatin1String("type"))
+            a.typ = text;
+        else if (pole == QLatin1String("generated"))
+            a.generovany = text;
+        else if (pole == QLatin1String("constraint"))
+            nova.omezeni.append({text, -1});
+        else if (pole == QLatin1String("name"))
+            nova.jmeno = text;
+        else {
+            IndexDefinice x;
+            x.jmeno = QStringLiteral("i");
+            x.sloupce = QStringList{text};
+            nova.indexy.append(x);
+        }
+        try {
+            naplanujZmenu(db, puvodni, nova);
+            QFAIL("planned");
+        } catch (const Chyba& e) {
+            QVERIFY2(!e.zprava().isEmpty(), "no message");
+        }
+        db.zavri();
+        QCOMPARE(precti(soubor), predtim);
+    }
+
+    // ------------------------------------------------ what is not kept
+
+    void hodnotyKterePrijdouVnivec_data()
+    {
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<QString>("zmena"); // column:what:value
+        QTest::addColumn<QStringList>("varovani"); // pieces of the one warning; empty: none
+        QTest::addColumn<bool>("projde");
+        const QString t = QStringLiteral("CREATE TABLE t (a TEXT, b); INSERT INTO t (rowid, a, b) VALUES "
+                                         "(1, '007', 1), (2, 'x', NULL), (3, 'abc', 'abc'), (5, '5', NULL);");
+        QTest::newRow("NOT NULL over NULLs") << t << "b:notnull:" << QStringList{"„b“", "NULL", "v řádcích: rowid 2, 5 (celkem 2)"}
+                                             << false;
+        QTest::newRow("a STRICT type refusing text")
+            << t << "b:strict:INTEGER" << QStringList{"„b“", "STRICT", "odmítne", "v řádku: rowid 3."} << false;
+        QTest::newRow("a type that converts text to numbers")
+            << t << "a:type:INTEGER" << QStringList{"„a“", "převede", "v řádcích: rowid 1, 5 (celkem 2)"} << true;
+        QTest::newRow("a type of the same kind") << t << "a:type:VARCHAR(9)" << QStringList{} << true;
+        QTest::newRow("a key names the rows of a table without rowid")
+            << "CREATE TABLE t (k TEXT, n INTEGER, b, PRIMARY KEY (k, n)) WITHOUT ROWID; INSERT INTO t VALUES ('x', 1, NULL), ('y', 2, 3);"
+            << "b:notnull:" << QStringList{"v řádku: klíč 'x', 1."} << false;
+        QTest::newRow("a new NOT NULL column without a default")
+            << t << "new:notnull:" << QStringList{"Nový sloupec", "NOT NULL bez výchozí"} << false;
+    }
+    // Before a change runs, the values it cannot keep are named with their
+    // rows; running it then does what the warning said (SQLite refuses, or
+    // converts), and a refused change leaves the file as it was.
+    void hodnotyKterePrijdouVnivec()
+    {
+        QFETCH(QString, schema);
+        QFETCH(QString, zmena);
+        QFETCH(QStringList, varovani);
+        QFETCH(bool, projde);
+        const QString soubor = novySoubor(schema);
+        const QByteArray predtim = precti(soubor);
+        Spojeni db;
+        db.otevri(soubor);
+        const DefiniceTabulky puvodni = prectiDefinici(db, QStringLiteral("t"));
+        DefiniceTabulky nova = puvodni;
+        const QStringList z = zmena.split(':');
+        if (z[0] == QLatin1String("new")) {
+            SloupecDefinice s;
+            s.jmeno = QStringLiteral("nový");
+            s.notNull = true;
+            nova.sloupce.append(s);
+        } else {
+            SloupecDefinice& s = nova.sloupce[nova.sloupec(z[0])];
+            if (z[1] == QLatin1String("notnull"))
+                s.notNull = true;
+            if (z[1] == QLatin1String("type") || z[1] == QLatin1String("strict"))
+                s.typ = z[2];
+            if (z[1] == QLatin1String("strict")) {
+                nova.strict = true;
+                nova.sloupce[0].typ = QStringLiteral("TEXT");
+            }
+        }
+        const std::optional<QStringList> nalezeno = zkontrolujHodnoty(db, puvodni, nova);
+        QVERIFY(nalezeno);
+        if (varovani.isEmpty()) {
+            QVERIFY2(nalezeno->isEmpty(), qPrintable(nalezeno->join('\n')));
+        } else {
+            QCOMPARE(nalezeno->size(), 1);
+            for (const QString& kus : varovani)
+                QVERIFY2(nalezeno->first().contains(kus), qPrintable(nalezeno->first()));
+        }
+        try {
+            QVERIFY(provedZmenu(db, naplanujZmenu(db, puvodni, nova)));
+            QVERIFY(projde);
+        } catch (const Chyba& e) {
+            QVERIFY2(!projde, qPrintable(e.zprava()));
+            QVERIFY2(e.zprava().contains(QStringLiteral("databáze zůstala, jak byla")), qPrintable(e.zprava()));
+            db.zavri();
+            QCOMPARE(precti(soubor), predtim);
+        }
+    }
+
+    // ------------------------------------------------ all or nothing
+
+    void porusenaZavislost_data()
+    {
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<QString>("tabulka");
+        QTest::addColumn<QString>("zmena");
+        QTest::addColumn<bool>("ciziKlice");
+        QTest::addColumn<QString>("varovani"); // in the plan
+        QTest::addColumn<QStringList>("zprava");
+        const QString klice = QStringLiteral(
+            "CREATE TABLE p (id INTEGER PRIMARY KEY, n TEXT); CREATE TABLE q (id INTEGER PRIMARY KEY);"
+            "CREATE TABLE c (id INTEGER PRIMARY KEY, pid INTEGER REFERENCES p (id), x TEXT);"
+            "INSERT INTO p VALUES (1, 'a'), (2, 'b'); INSERT INTO q VALUES (2); INSERT INTO c VALUES (7, 1, 'a'), (8, 2, 'b');");
+        for (bool zapnute : {true, false})
+            QTest::addRow("a foreign key pointed at rows that are not there, enforcement %s", zapnute ? "on" : "off")
+                << klice << "c" << "pid:references:q" << zapnute << ""
+                << QStringList{"porušila cizí klíče", "„c“, řádek s rowid 7: odkaz do „q“ nemá protějšek"};
+        QTest::newRow("a parent's key dropped under its child")
+            << klice << "p" << "id:drop:" << false << "Cizí klíče tabulky „c“ by po změně nešly ověřit"
+            << QStringList{"Cizí klíče tabulky „c“ nejdou po změně ověřit", "foreign key mismatch"};
+        const QString pohled = QStringLiteral(
+            "CREATE TABLE t (a TEXT, d TEXT); CREATE TABLE o (z); INSERT INTO t VALUES ('a', 'd');"
+            "CREATE VIEW v AS SELECT a, d FROM t;");
+        QTest::newRow("a dropped column a view uses")
+            << pohled << "t" << "d:drop:" << false << "Pohled „v“ po změně nejde připravit"
+            << QStringList{"Pohled „v“ po změně nejde připravit", "no such column: d"};
+        QTest::newRow("a dropped column a trigger of another table uses")
+            << "CREATE TABLE t (a TEXT, d TEXT); CREATE TABLE o (z);"
+               "CREATE TRIGGER o_tr AFTER INSERT ON o BEGIN INSERT INTO t (a, d) VALUES (new.z, new.z); END;"
+            << "t" << "d:drop:" << false << "Spouštěč „o_tr“"
+            << QStringList{"Spouštěč „o_tr“ po změně nejde připravit", "has no column named d"};
+        QTest::newRow("a renamed table under a view that names it in a string")
+            << "CREATE TABLE t (a TEXT); CREATE VIEW v AS SELECT * FROM t WHERE 0;" << "t" << "a:type:INTEGER" << false
+            << "" << QStringList{};
+    }
+    // A change that breaks a foreign key, a view or a trigger is rolled back
+    // whole and what broke is listed; the file is then byte for byte as it
+    // was. The plan warns of it beforehand where the schema alone tells.
+    void porusenaZavislost()
+    {
+        QFETCH(QString, schema);
+        QFETCH(QString, tabulka);
+        QFETCH(QString, zmena);
+        QFETCH(bool, ciziKlice);
+        QFETCH(QString, varovani);
+        QFETCH(QStringList, zprava);
+        const QString soubor = novySoubor(schema);
+        const QByteArray predtim = precti(soubor);
+        Spojeni db;
+        db.otevri(soubor);
+        if (ciziKlice)
+            db.proved(QStringLiteral("PRAGMA foreign_keys = ON"));
+        const DefiniceTabulky puvodni = prectiDefinici(db, tabulka);
+        DefiniceTabulky nova = puvodni;
+        const QStringList z = zmena.split(':');
+        const int i = nova.sloupec(z[0]);
+        if (z[1] == QLatin1String("drop")) {
+            nova.sloupce.removeAt(i);
+            nova.klic.removeAll(z[0]);
+        } else if (z[1] == QLatin1String("references")) {
+            nova.sloupce[i].odkaz.tabulka = z[2];
+        } else {
+            nova.sloupce[i].typ = z[2];
+        }
+        const PlanZmeny plan = naplanujZmenu(db, puvodni, nova);
+        if (varovani.isEmpty())
+            QVERIFY2(plan.varovani.isEmpty(), qPrintable(plan.varovani.join('\n')));
+        else
+            QVERIFY2(plan.varovani.join('\n').contains(varovani), qPrintable(plan.varovani.join('\n')));
+        try {
+            QVERIFY(provedZmenu(db, plan));
+            QVERIFY2(zprava.isEmpty(), "the change ran");
+            return;
+        } catch (const Chyba& e) {
+            QVERIFY2(!zprava.isEmpty(), qPrintable(e.zprava()));
+            QVERIFY2(e.zprava().startsWith(QStringLiteral("Změna tabulky „%1“ se neprovedla; databáze zůstala, jak byla.").arg(tabulka)),
+                     qPrintable(e.zprava()));
+            for (const QString& kus : zprava)
+                QVERIFY2(e.zprava().contains(kus), qPrintable(e.zprava()));
+        }
+        QVERIFY(!db.transakceAktivni());
+        QCOMPARE(hodnota(db, QStringLiteral("PRAGMA foreign_keys")), QString(ciziKlice ? "1" : "0"));
+        QCOMPARE(hodnota(db, QStringLiteral("PRAGMA legacy_alter_table")), QStringLiteral("0"));
+        db.zavri();
+        QCOMPARE(precti(soubor), predtim);
+    }
+
+    void chybaPriZapisu_data()
+    {
+        QTest::addColumn<int>("druhy");
+        QTest::addColumn<bool>("trvale");
+        QTest::addColumn<bool>("malaCache");
+        QTest::newRow("a write") << int(VfsChyby::Zapis) << false << false;
+        QTest::newRow("a sync") << int(VfsChyby::Synchronizace) << false << false;
+        QTest::newRow("every write from one on") << int(VfsChyby::Zapis) << true << false;
+        QTest::newRow("a write, pages spilled before the commit") << int(VfsChyby::Zapis) << false << true;
+    }
+    // A fault at every write (sync) of a rebuild in its turn: the change
+    // either fails and the file is as it was, or succeeds whole.
+    void chybaPriZapisu()
+    {
+        QFETCH(int, druhy);
+        QFETCH(bool, trvale);
+        QFETCH(bool, malaCache);
+        const QString vzor = novySoubor(QStringLiteral(
+            "CREATE TABLE parent (id INTEGER PRIMARY KEY, name TEXT, note TEXT);"
+            "CREATE TABLE child (id INTEGER PRIMARY KEY, pid INTEGER REFERENCES parent (id) ON DELETE CASCADE);"
+            "CREATE INDEX parent_name ON parent (lower(name));"
+            "CREATE TRIGGER parent_tr AFTER UPDATE ON parent BEGIN UPDATE child SET pid = new.id WHERE pid = old.id; END;"
+            "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 200) "
+            "INSERT INTO parent SELECT i, printf('jméno %d', i), printf('%.100c', 'x') FROM r;"
+            "INSERT INTO child SELECT id, id FROM parent;"));
+        const QByteArray predtim = precti(vzor);
+        const QString soubor = vzor + QStringLiteral(".zmena");
+        // One plan for every run: each starts from the same bytes.
+        PlanZmeny plan;
+        {
+            Spojeni db;
+            db.otevri(vzor);
+            db.proved(QStringLiteral("PRAGMA foreign_keys = ON"));
+            const DefiniceTabulky puvodni = prectiDefinici(db, QStringLiteral("parent"));
+            DefiniceTabulky nova = puvodni;
+            nova.sloupce[1].typ = QStringLiteral("VARCHAR(30)");
+            nova.sloupce.move(2, 1);
+            plan = naplanujZmenu(db, puvodni, nova);
+        }
+        QCOMPARE(precti(vzor), predtim);
+        int selhani = 0;
+        for (int n = 1;; ++n) {
+            for (const char* pripona : {"", "-journal"})
+                QFile::remove(soubor + QLatin1String(pripona));
+            QVERIFY(zapis(soubor, predtim));
+            Spojeni db;
+            db.otevri(soubor);
+            db.proved(QStringLiteral("PRAGMA foreign_keys = ON"));
+            if (malaCache)
+                db.proved(QStringLiteral("PRAGMA cache_size = 3"));
+            QString chyba;
+            VfsChyby::nastav(druhy, n, trvale);
+            try {
+                provedZmenu(db, plan);
+            } catch (const Chyba& e) {
+                chyba = e.zprava();
+            }
+            const bool selhalo = VfsChyby::selhalo();
+            VfsChyby::vypni();
+            QVERIFY(!db.transakceAktivni());
+            db.zavri();
+            // A reader rolls back what a failed commit left behind.
+            Spojeni kontrola;
+            kontrola.otevri(soubor);
+            QCOMPARE(hodnota(kontrola, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+            const QString sloupce = hodnota(kontrola, QStringLiteral("SELECT group_concat(name || ' ' || type) FROM pragma_table_info('parent')"));
+            QCOMPARE(hodnota(kontrola, QStringLiteral("SELECT count(*) FROM child")), QStringLiteral("200"));
+            kontrola.zavri();
+            if (chyba.isEmpty()) {
+                QCOMPARE(sloupce, QStringLiteral("id INTEGER,note TEXT,name VARCHAR(30)"));
+                if (!selhalo) {
+                    qInfo("%d faults tried", n - 1);
+                    break;
+                }
+            } else {
+                ++selhani;
+                QVERIFY2(selhalo, qPrintable(chyba));
+                QVERIFY2(chyba.contains(QStringLiteral("databáze zůstala, jak byla")), qPrintable(chyba));
+                QCOMPARE(sloupce, QStringLiteral("id INTEGER,name TEXT,note TEXT"));
+                QVERIFY2(precti(soubor) == predtim, qPrintable(QStringLiteral("N = %1: the file changed").arg(n)));
+            }
+            QVERIFY(n < 10000);
+        }
+        QVERIFY(selhani > 0);
+    }
+
+    void zamcenySoubor_data()
+    {
+        QTest::addColumn<QString>("zamek");
+        QTest::newRow("another program writing") << "BEGIN IMMEDIATE";
+        QTest::newRow("another program holding it whole") << "BEGIN EXCLUSIVE";
+    }
+    // With another program holding a lock the change fails with the reason
+    // and nothing changes.
+    void zamcenySoubor()
+    {
+        QFETCH(QString, zamek);
+        const QString soubor = novySoubor(QStringLiteral("CREATE TABLE t (a TEXT, b); INSERT INTO t VALUES ('x', 1);"));
+        const QByteArray predtim = precti(soubor);
+        Spojeni db;
+        db.otevri(soubor);
+        sqlite::api().sqlite3_busy_timeout(db.handle(), 20);
+        db.proved(QStringLiteral("PRAGMA foreign_keys = ON"));
+        const DefiniceTabulky puvodni = prectiDefinici(db, QStringLiteral("t"));
+        DefiniceTabulky nova = puvodni;
+        nova.sloupce.move(1, 0);
+        const PlanZmeny plan = naplanujZmenu(db, puvodni, nova);
+        Spojeni jiny;
+        jiny.otevri(soubor);
+        jiny.proved(zamek);
+        try {
+            provedZmenu(db, plan);
+            QFAIL("ran");
+        } catch (const Chyba& e) {
+            QVERIFY2(e.zprava().contains(QStringLiteral("database is locked")), qPrintable(e.zprava()));
+            QVERIFY2(e.zprava().contains(QStringLiteral("zamčený jiný program")), qPrintable(e.zprava()));
+        }
+        QVERIFY(!db.transakceAktivni());
+        QCOMPARE(hodnota(db, QStringLiteral("PRAGMA foreign_keys")), QStringLiteral("1"));
+        jiny.vratZpet();
+        jiny.zavri();
+        db.zavri();
+        QCOMPARE(precti(soubor), predtim);
+    }
+
+    // Inside the user's open transaction the change is a savepoint: it
+    // leaves their transaction open with their own changes, whether it
+    // succeeds or fails; rolling it back then leaves the file as it was.
+    void otevrenaTransakce()
+    {
+        const QString soubor = novySoubor(QStringLiteral(
+            "CREATE TABLE t (a TEXT, b INTEGER); CREATE TABLE log (x); INSERT INTO t VALUES ('x', 1), ('y', NULL);"));
+        const QByteArray predtim = precti(soubor);
+        Spojeni db;
+        db.otevri(soubor);
+        const DefiniceTabulky puvodni = prectiDefinici(db, QStringLiteral("t"));
+        db.proved(QStringLiteral("BEGIN; INSERT INTO log VALUES ('moje');"));
+        // A plan made outside the transaction does not run inside it.
+        {
+            DefiniceTabulky nova = puvodni;
+            nova.sloupce.move(1, 0);
+            db.vratZpet();
+            const PlanZmeny plan = naplanujZmenu(db, puvodni, nova);
+            db.proved(QStringLiteral("BEGIN; INSERT INTO log VALUES ('moje');"));
+            QVERIFY_THROWS_EXCEPTION(Chyba, provedZmenu(db, plan));
+            QVERIFY(db.transakceAktivni());
+        }
+        // One that fails (NOT NULL over a NULL).
+        DefiniceTabulky chybna = puvodni;
+        chybna.sloupce[1].notNull = true;
+        const PlanZmeny spatny = naplanujZmenu(db, puvodni, chybna);
+        QVERIFY(spatny.text().startsWith(QStringLiteral("SAVEPOINT tabulomat;\n")));
+        QVERIFY_THROWS_EXCEPTION(Chyba, provedZmenu(db, spatny));
+        QVERIFY(db.transakceAktivni());
+        QCOMPARE(hodnota(db, QStringLiteral("SELECT x FROM log")), QStringLiteral("moje"));
+        // One that succeeds.
+        DefiniceTabulky nova = puvodni;
+        nova.sloupce.move(1, 0);
+        nova.jmeno = QStringLiteral("u");
+        const PlanZmeny plan = naplanujZmenu(db, puvodni, nova);
+        QVERIFY(plan.text().endsWith(QStringLiteral("RELEASE tabulomat;\n")));
+        QVERIFY(provedZmenu(db, plan));
+        QVERIFY(db.transakceAktivni());
+        QCOMPARE(hodnota(db, QStringLiteral("SELECT x FROM log")), QStringLiteral("moje"));
+        QCOMPARE(hodnota(db, QStringLiteral("SELECT group_concat(ifnull(b, '-') || a) FROM u")), QStringLiteral("1x,-y"));
+        db.vratZpet();
+        db.zavri();
+        QCOMPARE(precti(soubor), predtim);
+    }
+
+    // Foreign keys enforced, a transaction open, a table others refer to:
+    // the rebuild would fire their ON DELETE actions (enforcement cannot be
+    // turned off inside a transaction), so it is refused; a change by ALTER
+    // TABLE alone still runs.
+    void prestavbaRodiceVTransakci()
+    {
+        const QString soubor = novySoubor(QStringLiteral(
+            "CREATE TABLE p (id INTEGER PRIMARY KEY, n TEXT);"
+            "CREATE TABLE c (id INTEGER PRIMARY KEY, pid REFERENCES p (id) ON DELETE CASCADE);"
+            "INSERT INTO p VALUES (1, 'a'); INSERT INTO c VALUES (1, 1);"));
+        Spojeni db;
+        db.otevri(soubor);
+        db.proved(QStringLiteral("PRAGMA foreign_keys = ON; BEGIN"));
+        const DefiniceTabulky puvodni = prectiDefinici(db, QStringLiteral("p"));
+        DefiniceTabulky nova = puvodni;
+        nova.sloupce[1].typ = QStringLiteral("VARCHAR(9)");
+        try {
+            naplanujZmenu(db, puvodni, nova);
+            QFAIL("planned");
+        } catch (const Chyba& e) {
+            QVERIFY2(e.zprava().contains(QStringLiteral("uvnitř otevřené transakce")), qPrintable(e.zprava()));
+            QVERIFY2(e.zprava().contains(QStringLiteral("„c“")), qPrintable(e.zprava()));
+        }
+        nova = puvodni;
+        nova.sloupce[1].jmeno = QStringLiteral("jméno");
+        QVERIFY(provedZmenu(db, naplanujZmenu(db, puvodni, nova)));
+        db.potvrd();
+        QCOMPARE(hodnota(db, QStringLiteral("SELECT count(*) FROM c")), QStringLiteral("1"));
+        QCOMPARE(hodnota(db, QStringLiteral("SELECT \"jméno\" FROM p")), QStringLiteral("a"));
+    }
+
+    // "Storno" during the change: nothing of it stays.
+    void preruseni()
+    {
+        const QString soubor = novySoubor(QStringLiteral(
+            "CREATE TABLE t (a TEXT, b INTEGER);"
+            "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 20000) INSERT INTO t SELECT i, i FROM r;"));
+        const QByteArray predtim = precti(soubor);
+        Spojeni db;
+        db.otevri(soubor);
+        const DefiniceTabulky puvodni = prectiDefinici(db, QStringLiteral("t"));
+        DefiniceTabulky nova = puvodni;
+        nova.sloupce.move(1, 0);
+        const PlanZmeny plan = naplanujZmenu(db, puvodni, nova);
+        int hlaseni = 0;
+        qint64 celkem = 0;
+        Prubeh prubeh;
+        prubeh.intervalMs = 0;
+        prubeh.hlaseni = [&](const StavPrubehu& s) {
+            ++hlaseni;
+            celkem = s.celkem;
+            return s.radku < 3;
+        };
+        QVERIFY(!provedZmenu(db, plan, prubeh));
+        QVERIFY(hlaseni > 0);
+        QCOMPARE(celkem, plan.kroky.size());
+        QVERIFY(!db.transakceAktivni());
+        db.zavri();
+        QCOMPARE(precti(soubor), predtim);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestNavrhTabulky)

@@ -206,3 +206,25 @@ QString jmenoZTokenu(QStringView kus)
     }
     return kus.toString();
 }
+
+QStringList rozdelCarkami(const QString& text)
+{
+    const TokenyTextu t(text);
+    QStringList cleny;
+    qsizetype od = 0;
+    int hloubka = 0;
+    for (qsizetype i = 0; i < t.pocet(); ++i) {
+        if (t.jeZnak(i, QLatin1Char('(')))
+            ++hloubka;
+        else if (t.jeZnak(i, QLatin1Char(')')))
+            --hloubka;
+        else if (hloubka == 0 && t.jeZnak(i, QLatin1Char(','))) {
+            cleny.append(text.mid(od, t[i].od - od).trimmed());
+            od = t[i].po;
+        }
+    }
+    const QString posledni = text.mid(od).trimmed();
+    if (!posledni.isEmpty() || !cleny.isEmpty())
+        cleny.append(posledni);
+    return cleny;
+}

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // SQL text cut into tokens the way SQLite's tokenizer cuts it, blanks and
@@ -60,3 +61,8 @@ private:
 // The name a token's text stands for: "a""b" gives a"b, [x] gives x, 'x'
 // gives x, a plain word stays as it is.
 QString jmenoZTokenu(QStringView kus);
+
+// A list written with commas ("a, lower(b), c COLLATE NOCASE") cut into its
+// members at the commas outside parentheses and quotes, each without the
+// blanks around it; an empty text gives no member.
+QStringList rozdelCarkami(const QString& text);

@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -253,6 +254,7 @@ Tnavrh_tabulky::Tnavrh_tabulky(Spojeni& spojeni, std::optional<DefiniceTabulky> 
     m_zvyrazneni = new TSQLZvyrazneni(this);
     Nastavit_Editor(SynEdit_SQL, m_zvyrazneni);
     SynEdit_SQL->setReadOnly(true);
+    SynEdit_SQL->installEventFilter(this);
     vs->addWidget(SynEdit_SQL, 1);
     auto* tlacitkaSQL = new QHBoxLayout;
     Tl_KopirovatSQL = noveTlacitko(QStringLiteral("Kopírovat SQL"), "Tl_KopirovatSQL", strana);
@@ -586,6 +588,16 @@ void Tnavrh_tabulky::Tl_ProvestClick()
     m_provedeny = plan;
     m_trvaniMs = hodiny.elapsed();
     QDialog::accept();
+}
+
+bool Tnavrh_tabulky::eventFilter(QObject* objekt, QEvent* udalost)
+{
+    if (objekt == SynEdit_SQL && udalost->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(udalost)->key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    return QDialog::eventFilter(objekt, udalost);
 }
 
 void Tnavrh_tabulky::reject()

@@ -70,6 +70,11 @@ public slots:
     // Esc, "Storno" and the close box: asks first when something was edited.
     void reject() override;
 
+protected:
+    // Esc in the SQL pane closes the window as elsewhere (the editor would
+    // keep it).
+    bool eventFilter(QObject* objekt, QEvent* udalost) override;
+
 private:
     void naplnSloupec(int radek, const SloupecDefinice& s, int puvodni);
     void naplnIndex(int radek, const IndexDefinice& x);

@@ -35,6 +35,29 @@ QString klicJmena(const QString& jmeno)
     return k;
 }
 
+// Runs exactly one statement. SQL taken over from the schema (a trigger, an
+// index) is run by the program only as the one statement it claims to be:
+// a text with more behind it (a file's sqlite_schema can hold anything) is
+// refused before anything of it runs.
+void provedJeden(Spojeni& db, const QString& sql)
+{
+    const SqliteApi& api = sqlite::api();
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* s = nullptr;
+    const char* zbytek = nullptr;
+    if (api.sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &s, &zbytek) != SQLITE_OK)
+        throw db.chyba();
+    Prikaz p(db.handle(), s);
+    const TokenyTextu za(QString::fromUtf8(zbytek, utf8.constData() + utf8.size() - zbytek));
+    for (qsizetype i = 0; i < za.pocet(); ++i)
+        if (!za.jeZnak(i, QLatin1Char(';')))
+            throw Chyba(QStringLiteral("Text SQL obsahuje víc než jeden příkaz:\r\n") + sql.left(500));
+    if (!p)
+        throw Chyba(QStringLiteral("Text SQL neobsahuje žádný příkaz."));
+    while (p.krok()) {
+    }
+}
+
 KrokZmeny prikaz(const QString& sql)
 {
     KrokZmeny k;
@@ -440,14 +463,14 @@ public:
             // (its virtual table has made it) and is left out.
         }
         struct Radek {
-            QString druh, jmeno, sql;
+            QString druh, jmeno, tabulka, sql;
         };
         QList<Radek> radky;
         {
-            Prikaz p = zdroj.priprav(QStringLiteral("SELECT type, name, sql FROM main.sqlite_schema "
+            Prikaz p = zdroj.priprav(QStringLiteral("SELECT type, name, tbl_name, sql FROM main.sqlite_schema "
                                                     "WHERE sql IS NOT NULL ORDER BY rowid"));
             while (p.krok())
-                radky.append({p.text(0), p.text(1), p.text(2)});
+                radky.append({p.text(0), p.text(1), p.text(2), p.text(3)});
         }
         for (const char* druh : {"table", "index", "view", "trigger"})
             for (const Radek& r : std::as_const(radky)) {
@@ -458,10 +481,11 @@ public:
                         || stinove.contains(klicJmena(r.jmeno))))
                     continue;
                 try {
-                    db.proved(r.sql);
-                } catch (const Chyba&) {
+                    provedJeden(db, r.sql);
+                } catch (const Chyba& e) {
                     // A virtual table whose module the library lacks, and
                     // what stands on it: the database cannot use them either.
+                    nepreneseno.append({r.druh, r.jmeno, r.tabulka, slovaSqlite(e.zprava())});
                 }
             }
         db.proved(QStringLiteral("PRAGMA foreign_keys = %1; PRAGMA legacy_alter_table = %2")
@@ -470,13 +494,18 @@ public:
     }
 
     Spojeni db;
+    // What could not be made again in the copy, and why.
+    struct Nepreneseny {
+        QString druh, jmeno, tabulka, chyba;
+    };
+    QList<Nepreneseny> nepreneseno;
 };
 
 // Runs statements on the copy; a failure names the statement.
 void provedVNacrtu(Nacrt& n, const QString& sql)
 {
     try {
-        n.db.proved(sql);
+        provedJeden(n.db, sql);
     } catch (const Chyba& e) {
         throw Chyba(QStringLiteral("SQLite změnu odmítne:\r\n%1\r\n%2").arg(slovaSqlite(e.zprava()), sql));
     }
@@ -914,6 +943,11 @@ PlanZmeny Planovac::prestavba()
 
     // The table, its indexes and its triggers as the renames leave them.
     Nacrt nacrt(m_db);
+    for (const Nacrt::Nepreneseny& x : nacrt.nepreneseno)
+        if (stejneJmeno(x.tabulka, O.jmeno) && (x.druh == QLatin1String("index") || x.druh == QLatin1String("trigger")))
+            throw Chyba(QStringLiteral("%1 %2 tabulky nejde vytvořit znovu, a tabulka proto nejde přestavět:\r\n%3")
+                            .arg(x.druh == QLatin1String("index") ? QStringLiteral("Index") : QStringLiteral("Spouštěč"),
+                                 uv(x.jmeno), x.chyba));
     for (const QString& s : prejmenovani)
         provedVNacrtu(nacrt, s);
     DefiniceTabulky p;
@@ -1277,7 +1311,7 @@ bool provedZmenu(Spojeni& db, const PlanZmeny& plan, const Prubeh& prubeh)
                 continue;
             }
             try {
-                db.proved(k.sql);
+                provedJeden(db, k.sql);
             } catch (const Chyba& e) {
                 if (hlidac.preruseno())
                     return false;

@@ -1197,6 +1197,45 @@ private slots:
         db.zavri();
         QCOMPARE(precti(soubor), predtim);
     }
+
+    // A file's sqlite_schema can hold a trigger whose text goes on behind
+    // its END (SQLite loads only the first statement). Rebuilding the table
+    // makes the trigger again from that text: the statement behind it must
+    // never run, neither on the file nor on the copy of the schema.
+    void prikazZaSpoustecemSeNespusti()
+    {
+        const QString attach = m_adresar.filePath(QStringLiteral("obet.sqlite"));
+        {
+            Spojeni obet;
+            obet.otevri(attach);
+            obet.proved(QStringLiteral("CREATE TABLE x (y); INSERT INTO x VALUES (1);"));
+        }
+        const QString soubor = novySoubor(
+            QStringLiteral("CREATE TABLE t (a, b); CREATE TABLE other (x); INSERT INTO other VALUES (1);"
+                           "PRAGMA writable_schema = ON;"
+                           "INSERT INTO sqlite_schema VALUES ('trigger', 'tr', 't', 0, "
+                           "'CREATE TRIGGER tr AFTER INSERT ON t BEGIN SELECT 1; END; DELETE FROM other; "
+                           "ATTACH ''%1'' AS o; DELETE FROM o.x');"
+                           "PRAGMA writable_schema = OFF;")
+                .arg(QString(attach).replace("'", "''").replace("'", "''")));
+        const QByteArray predtim = precti(soubor), obetPredtim = precti(attach);
+        Spojeni db;
+        db.otevri(soubor);
+        const DefiniceTabulky puvodni = prectiDefinici(db, QStringLiteral("t"));
+        DefiniceTabulky nova = puvodni;
+        nova.sloupce[1].typ = QStringLiteral("TEXT");
+        try {
+            provedZmenu(db, naplanujZmenu(db, puvodni, nova));
+            QFAIL("ran");
+        } catch (const Chyba& e) {
+            QVERIFY2(e.zprava().contains(QStringLiteral("Spouštěč „tr“")), qPrintable(e.zprava()));
+            QVERIFY2(e.zprava().contains(QStringLiteral("víc než jeden příkaz")), qPrintable(e.zprava()));
+        }
+        QCOMPARE(hodnota(db, QStringLiteral("SELECT count(*) FROM other")), QStringLiteral("1"));
+        db.zavri();
+        QCOMPARE(precti(soubor), predtim);
+        QCOMPARE(precti(attach), obetPredtim);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestNavrhTabulky)

@@ -1236,6 +1236,37 @@ private slots:
         QCOMPARE(precti(soubor), predtim);
         QCOMPARE(precti(attach), obetPredtim);
     }
+
+    void indexOdstranenehoSloupce_data()
+    {
+        QTest::addColumn<bool>("prestavba");
+        QTest::newRow("by ALTER TABLE") << false;
+        QTest::newRow("in a rebuild") << true;
+    }
+    // The indexes that use a dropped column (in an expression, in WHERE) are
+    // named before the change and go with the column; the others stay.
+    void indexOdstranenehoSloupce()
+    {
+        QFETCH(bool, prestavba);
+        Spojeni db;
+        db.otevri(novySoubor(QStringLiteral(
+            "CREATE TABLE t (a TEXT, b INTEGER); CREATE INDEX ix_vyraz ON t (lower(a), b + 1);"
+            "CREATE INDEX ix_kde ON t (a) WHERE b > 0; CREATE INDEX ix_a ON t (a COLLATE NOCASE);"
+            "INSERT INTO t VALUES ('x', 1);")));
+        const DefiniceTabulky puvodni = prectiDefinici(db, QStringLiteral("t"));
+        DefiniceTabulky nova = puvodni;
+        nova.sloupce.removeAt(1);
+        if (prestavba)
+            nova.sloupce[0].typ = QStringLiteral("VARCHAR(3)");
+        const PlanZmeny plan = naplanujZmenu(db, puvodni, nova);
+        QCOMPARE(plan.prestavba, prestavba);
+        QCOMPARE(plan.varovani, (QStringList{QStringLiteral("Index „ix_vyraz“ používá odstraněný sloupec a zanikne s ním."),
+                                             QStringLiteral("Index „ix_kde“ používá odstraněný sloupec a zanikne s ním.")}));
+        QVERIFY(provedZmenu(db, plan));
+        QCOMPARE(hodnota(db, QStringLiteral("SELECT group_concat(name) FROM sqlite_schema WHERE type = 'index'")),
+                 QStringLiteral("ix_a"));
+        QCOMPARE(hodnota(db, QStringLiteral("SELECT a FROM t")), QStringLiteral("x"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestNavrhTabulky)

@@ -5,6 +5,7 @@
 #include "dialogy/zaneprazdneni.h"
 #include "editor/editor_sql.h"
 
+#include "data/schema.h"
 #include "sql/tokeny.h"
 #include "sqlite/chyba.h"
 #include "sqlite/spojeni.h"
@@ -188,6 +189,14 @@ Tnavrh_tabulky::Tnavrh_tabulky(Spojeni& spojeni, std::optional<DefiniceTabulky> 
                                    true, TW_Sloupce));
     const QStringList akce{QString(), QStringLiteral("CASCADE"), QStringLiteral("SET NULL"), QStringLiteral("SET DEFAULT"),
                            QStringLiteral("RESTRICT"), QStringLiteral("NO ACTION")};
+    // A foreign key's table: one of the database's, or any name.
+    QStringList tabulky{QString()};
+    try {
+        tabulky.append(tabulkyDatabaze(m_spojeni));
+    } catch (const Chyba&) {
+        // The list only offers; a name can be typed.
+    }
+    TW_Sloupce->setItemDelegateForColumn(SlOdkazTabulka, new DelegatVolby(tabulky, true, TW_Sloupce));
     TW_Sloupce->setItemDelegateForColumn(SlPriSmazani, new DelegatVolby(akce, false, TW_Sloupce));
     TW_Sloupce->setItemDelegateForColumn(SlPriZmene, new DelegatVolby(akce, false, TW_Sloupce));
     TW_Sloupce->horizontalHeaderItem(SlVychozi)

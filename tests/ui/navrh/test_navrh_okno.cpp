@@ -173,13 +173,31 @@ private slots:
             napis(QStringLiteral("TEXT"));
             stiskni(Qt::Key_Return);
             QTRY_COMPARE(n.TW_Sloupce->item(1, Tnavrh_tabulky::SlTyp)->text(), QStringLiteral("TEXT"));
-            QCOMPARE(n.TW_Sloupce->rowCount(), 2);
+            // A foreign key: the table and column typed, the action chosen
+            // from its list by its first letter.
+            klikni(n.Tl_PridatSloupec);
+            napis(QStringLiteral("a_x"));
+            stiskni(Qt::Key_Tab);
+            napis(QStringLiteral("INTEGER"));
+            stiskni(Qt::Key_Tab);
+            while (n.TW_Sloupce->currentColumn() < Tnavrh_tabulky::SlOdkazTabulka)
+                stiskni(Qt::Key_Tab);
+            napis(QStringLiteral("a"));
+            stiskni(Qt::Key_Tab);
+            napis(QStringLiteral("x"));
+            stiskni(Qt::Key_Tab);
+            QCOMPARE(n.TW_Sloupce->currentColumn(), int(Tnavrh_tabulky::SlPriSmazani));
+            napis(QStringLiteral("C"));
+            stiskni(Qt::Key_Return);
+            QTRY_COMPARE(n.TW_Sloupce->item(2, Tnavrh_tabulky::SlPriSmazani)->text(), QStringLiteral("CASCADE"));
+            QCOMPARE(n.TW_Sloupce->rowCount(), 3);
             vyberKartu(n.PageControl, QStringLiteral("SQL"));
-            QCOMPARE(n.SynEdit_SQL->text().section(QLatin1Char('\n'), 0, 5),
+            QCOMPARE(n.SynEdit_SQL->text().section(QLatin1Char('\n'), 0, 6),
                      QStringLiteral("BEGIN;\n"
                                     "CREATE TABLE zboží (\n"
                                     "    id INTEGER PRIMARY KEY NOT NULL,\n"
-                                    "    název TEXT\n"
+                                    "    název TEXT,\n"
+                                    "    a_x INTEGER REFERENCES a (x) ON DELETE CASCADE\n"
                                     ");\n"
                                     "-- Před potvrzením program ověří, že každý pohled a spouštěč, který šel připravit, jde připravit"));
             klikni(n.Tl_KopirovatSQL);
@@ -188,12 +206,13 @@ private slots:
             QVERIFY(!n.isVisible());
         });
         QCOMPARE(hodnota(m_soubor, QStringLiteral("SELECT sql FROM sqlite_schema WHERE name = 'zboží'")),
-                 QStringLiteral("CREATE TABLE zboží (\n    id INTEGER PRIMARY KEY NOT NULL,\n    název TEXT\n)"));
+                 QStringLiteral("CREATE TABLE zboží (\n    id INTEGER PRIMARY KEY NOT NULL,\n    název TEXT,\n"
+                                "    a_x INTEGER REFERENCES a (x) ON DELETE CASCADE\n)"));
         QCOMPARE(polozky(), (QStringList{"a", "b", "zboží"}));
         QCOMPARE(okno->CB_Tabulky->currentText(), QStringLiteral("zboží"));
         QVERIFY(okno->SynEdit_log->text().contains(QStringLiteral("***  Vytvořena tabulka „zboží“  ***")));
         QVERIFY(okno->SynEdit_log->text().contains(QStringLiteral("CREATE TABLE zboží (")));
-        QVERIFY(okno->SynEdit_tab->text().contains(QStringLiteral("-- zboží\r\n-- =====\r\nid, název\r\n")));
+        QVERIFY(okno->SynEdit_tab->text().contains(QStringLiteral("-- zboží\r\n-- =====\r\nid, název, a_x\r\n")));
         QVERIFY(d->zaznamy.isEmpty());
     }
 

@@ -1325,6 +1325,9 @@ bool provedZmenu(Spojeni& db, const PlanZmeny& plan, const Prubeh& prubeh)
                                              "vrátily.");
                 throw Chyba(zprava);
             }
+            // Nothing runs on outside the transaction.
+            if (!db.transakceAktivni())
+                throw Chyba(QStringLiteral("Po příkazu č. %1 SQLite transakci sám ukončil; změna se nedokončila.").arg(i + 1));
         }
         if (!hlidac.krok(plan.kroky.size()))
             return false;

@@ -31,9 +31,14 @@ int main(int argc, char* argv[])
         db.otevri(QString::fromLocal8Bit(argv[1]), false);
         QElapsedTimer hodiny, mezera;
         qint64 nejdelsi = 0;
+        int krokMezery = 0; // the statement (from 1) whose call ended the longest gap
         Prubeh prubeh;
-        prubeh.hlaseni = [&](const StavPrubehu&) {
-            nejdelsi = qMax(nejdelsi, mezera.restart());
+        prubeh.hlaseni = [&](const StavPrubehu& s) {
+            const qint64 m = mezera.restart();
+            if (m > nejdelsi) {
+                nejdelsi = m;
+                krokMezery = s.prikaz;
+            }
             return true;
         };
 
@@ -55,6 +60,8 @@ int main(int argc, char* argv[])
         if (!provedZmenu(db, plan, prubeh))
             return 1;
         const qint64 behMs = hodiny.elapsed();
+        if (mezera.elapsed() > nejdelsi)
+            krokMezery = -1; // the commit
         const qint64 mezeraBehu = qMax(nejdelsi, mezera.elapsed());
 
         QFile f(QString::fromLocal8Bit(argv[2]));
@@ -62,6 +69,8 @@ int main(int argc, char* argv[])
             return 1;
         std::printf("plan_ms=%lld check_ms=%lld run_ms=%lld check_gap_ms=%lld run_gap_ms=%lld warnings=%lld\n",
                     planMs, kontrolaMs, behMs, mezeraKontroly, mezeraBehu, varovani ? qint64(varovani->size()) : -1);
+        std::fprintf(stderr, "longest gap of the run before statement %d of %lld (-1: the commit)\n", krokMezery,
+                     qint64(plan.kroky.size()));
     } catch (const Chyba& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -1480,7 +1480,7 @@ std::optional<QStringList> zkontrolujHodnoty(Spojeni& db, const DefiniceTabulky&
             ++pocet;
         }
         if (pocet > 0)
-            varovani.append(QStringLiteral("Sloupec %1: typ %2 převede na jiný druh hodnoty hodnoty %3.")
+            varovani.append(QStringLiteral("Sloupec %1: s typem %2 se změní druh hodnoty %3.")
                                 .arg(uv(n.jmeno), n.typ.trimmed().isEmpty() ? QStringLiteral("bez názvu") : n.typ.trimmed(),
                                      radky(klice, pocet)));
     }

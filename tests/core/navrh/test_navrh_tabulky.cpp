@@ -819,7 +819,7 @@ private slots:
         QTest::newRow("a STRICT type refusing text")
             << t << "b:strict:INTEGER" << QStringList{"„b“", "STRICT", "odmítne", "v řádku: rowid 3."} << false;
         QTest::newRow("a type that converts text to numbers")
-            << t << "a:type:INTEGER" << QStringList{"„a“", "převede", "v řádcích: rowid 1, 5 (celkem 2)"} << true;
+            << t << "a:type:INTEGER" << QStringList{"Sloupec „a“: s typem INTEGER se změní druh hodnoty v řádcích: rowid 1, 5 (celkem 2)."} << true;
         QTest::newRow("a type of the same kind") << t << "a:type:VARCHAR(9)" << QStringList{} << true;
         QTest::newRow("a key names the rows of a table without rowid")
             << "CREATE TABLE t (k TEXT, n INTEGER, b, PRIMARY KEY (k, n)) WITHOUT ROWID; INSERT INTO t VALUES ('x', 1, NULL), ('y', 2, 3);"

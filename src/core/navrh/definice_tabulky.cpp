@@ -1,5 +1,6 @@
 #include "navrh/definice_tabulky.h"
 
+#include "sql/identifikatory.h"
 #include "sql/tokeny.h"
 #include "sqlite/chyba.h"
 
@@ -284,22 +285,6 @@ bool jeAsciiNocase(const QString& a, const char* b)
 }
 
 } // namespace
-
-bool stejneJmeno(const QString& a, const QString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x >= u'A' && x <= u'Z')
-            x += u'a' - u'A';
-        if (y >= u'A' && y <= u'Z')
-            y += u'a' - u'A';
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 QString afinitaTypu(const QString& typ)
 {

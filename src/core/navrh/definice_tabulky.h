@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sql/identifikatory.h"
 #include "sqlite/spojeni.h"
 
 #include <QList>
@@ -113,9 +114,6 @@ IndexDefinice rozeberCreateIndex(const QString& sql);
 // message when there is no such table or the designer cannot change it
 // (SQLite's own tables, virtual tables and their shadow tables).
 DefiniceTabulky prectiDefinici(Spojeni& db, const QString& tabulka);
-
-// SQLite's name comparison: only the ASCII letters folded.
-bool stejneJmeno(const QString& a, const QString& b);
 
 // The affinity SQLite gives a declared type: "INTEGER", "TEXT", "BLOB",
 // "REAL" or "NUMERIC".

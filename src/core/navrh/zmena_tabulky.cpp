@@ -26,15 +26,6 @@ QString uv(const QString& text)
     return QStringLiteral("„%1“").arg(text);
 }
 
-QString klicJmena(const QString& jmeno)
-{
-    QString k = jmeno;
-    for (QChar& z : k)
-        if (z >= QLatin1Char('A') && z <= QLatin1Char('Z'))
-            z = QChar(z.unicode() + ('a' - 'A'));
-    return k;
-}
-
 // Runs exactly one statement. SQL taken over from the schema (a trigger, an
 // index) is run by the program only as the one statement it claims to be:
 // a text with more behind it (a file's sqlite_schema can hold anything) is

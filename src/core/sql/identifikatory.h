@@ -6,6 +6,11 @@
 // Names as they go into SQL text that the program writes for the user (the
 // templates, the SQL script).
 
+// SQLite compares names with only the ASCII letters folded: the name so
+// folded (a key for sets and maps of names), and whether two names are one.
+QString klicJmena(const QString& jmeno);
+bool stejneJmeno(const QString& a, const QString& b);
+
 // A name that SQLite reads as an identifier without quotes: ASCII letters,
 // digits, "_" and non-ASCII characters, not starting with a digit, and not one
 // of SQLite's keywords (in any letter case).

@@ -511,8 +511,18 @@ void Tnavrh_tabulky::Tl_PresunoutClick(int smer)
     TW_Sloupce->setCurrentCell(cil, sloupec);
 }
 
+void Tnavrh_tabulky::potvrditUpravy()
+{
+    // The cell's editor gives its text to the grid when it loses the focus.
+    QWidget* fokus = QApplication::focusWidget();
+    for (QTableWidget* t : {TW_Sloupce, TW_Omezeni, TW_Indexy})
+        if (fokus && t->viewport()->isAncestorOf(fokus))
+            t->setFocus();
+}
+
 void Tnavrh_tabulky::Obnovit_SQL()
 {
+    potvrditUpravy();
     const Zaneprazdneni zaneprazdneni;
     try {
         const PlanZmeny plan = naplanujZmenu(m_spojeni, m_puvodni, definice());
@@ -533,9 +543,7 @@ void Tnavrh_tabulky::Obnovit_SQL()
 
 void Tnavrh_tabulky::Tl_ProvestClick()
 {
-    // A cell being edited counts.
-    if (QWidget* w = QApplication::focusWidget())
-        w->clearFocus();
+    potvrditUpravy();
     const DefiniceTabulky nova = definice();
     const QString titulek = windowTitle();
     PlanZmeny plan;
@@ -611,6 +619,7 @@ bool Tnavrh_tabulky::eventFilter(QObject* objekt, QEvent* udalost)
 
 void Tnavrh_tabulky::reject()
 {
+    potvrditUpravy();
     if (upraveno() && Dotaz(windowTitle(), QStringLiteral("Zahodit úpravy tabulky?"), 2) != tlacitko::Ano)
         return;
     QDialog::reject();

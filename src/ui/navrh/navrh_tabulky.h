@@ -80,6 +80,8 @@ private:
     void naplnIndex(int radek, const IndexDefinice& x);
     void zmenaKlice(int radek);
     bool upraveno() const;
+    // A cell being edited counts: its text goes into the grid.
+    void potvrditUpravy();
 
     Spojeni& m_spojeni;
     std::optional<DefiniceTabulky> m_puvodni;

@@ -3,6 +3,7 @@
 // window did is checked in the file by a connection of the test's own.
 #include "hlavni/hlavni.h"
 #include "klavesnice.h"
+#include "okenni_system.h"
 #include "navrh/navrh_tabulky.h"
 #include "skriptovane_dialogy.h"
 #include "soubory.h"
@@ -234,9 +235,8 @@ private slots:
             QTRY_COMPARE(n.TW_Sloupce->item(0, Tnavrh_tabulky::SlNazev)->text(), QStringLiteral("alfa"));
             klikniNaBunku(n.TW_Sloupce, 1, Tnavrh_tabulky::SlNazev);
             klikni(n.Tl_PridatSloupec);
+            // The tab chosen while the name is still being typed: it counts.
             napis(QStringLiteral("nový"));
-            stiskni(Qt::Key_Return);
-            QTRY_COMPARE(n.TW_Sloupce->item(2, Tnavrh_tabulky::SlNazev)->text(), QStringLiteral("nový"));
             vyberKartu(n.PageControl, QStringLiteral("SQL"));
             QCOMPARE(n.SynEdit_SQL->text().section(QLatin1Char('\n'), 0, 2),
                      QStringLiteral("BEGIN;\nALTER TABLE a RENAME COLUMN x TO alfa;\nALTER TABLE a ADD COLUMN nový;"));
@@ -252,6 +252,25 @@ private slots:
         });
         QCOMPARE(precti(m_soubor), predtim);
         QCOMPARE(d->zaznamy.size(), 2);
+    }
+
+    // The close box while a cell is still being typed in: the typed name
+    // counts as an edit, so the window asks; "No" keeps the window with it.
+    void zavreniSRozepsanouBunkou()
+    {
+        vNavrhari(okno->Akce_UpravitTabulku, [&](Tnavrh_tabulky& n) {
+            stiskni(Qt::Key_F2);
+            napis(QStringLiteral("zzz"));
+            d->odpovedi.append(tlacitko::Ne);
+            posliZavreniOdSystemu(&n);
+            QTRY_COMPARE(d->zaznamy.size(), 1);
+            QCOMPARE(d->zaznamy[0].text, QStringLiteral("Zahodit úpravy tabulky?"));
+            QVERIFY(n.isVisible());
+            QCOMPARE(n.TW_Sloupce->item(0, Tnavrh_tabulky::SlNazev)->text(), QStringLiteral("zzz"));
+            d->odpovedi.append(tlacitko::Ano);
+            klikni(n.Tl_Storno);
+            QVERIFY(!n.isVisible());
+        });
     }
 
     // "Upravit tabulku…" on the table whose block of the "Tabulky" listing

@@ -682,25 +682,48 @@ private slots:
                  QStringLiteral("'Žluťoučký kůň'|'01234'|1234.5|7|integer;'Příliš'|'60200'|0.25|-3|integer"));
     }
 
-    // The delimiter chosen in the window reads the file again.
+    // The delimiter and the encoding chosen in the window read the file
+    // again without a box to click away: the result, or why nothing could be
+    // read, shows in the window's status line.
     void zmenaOddelovace()
     {
         otevriDatabazi(QStringLiteral("CREATE TABLE a (x);"));
         const QString soubor = cesta(QStringLiteral("dva.txt"));
-        zapis(soubor, "a;b,c\n1;2,3\n");
+        zapis(soubor, "a;b,c\n\x8E" "ena;2,3\n"); // "Žena" in windows-1250
         QVERIFY(vOkne([&](Timport& okno) {
             QTest::mouseClick(okno.CH_NovaTabulka, Qt::LeftButton);
             d->filtryOtevreni.append(4); // "Všechny soubory (*)": the reader by the extension
             nactiSoubor(okno, soubor);
             QCOMPARE(char(okno.CB_Oddelovac->currentData().toInt()), ';');
+            QCOMPARE(okno.CB_Kodovani->currentText(), QStringLiteral("windows-1250"));
             QCOMPARE(okno.DBGrid1->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("b,c\nREAL"));
+            d->vymaz();
             okno.CB_Oddelovac->setFocus();
             QCOMPARE(QApplication::focusWidget(), okno.CB_Oddelovac);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
             QCOMPARE(char(okno.CB_Oddelovac->currentData().toInt()), ',');
             QCOMPARE(okno.DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("a;b\nTEXT"));
             QCOMPARE(okno.DBGrid1->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("c\nINTEGER"));
-            QCOMPARE(bunka(okno, 0, 0), QStringLiteral("1;2"));
+            QCOMPARE(bunka(okno, 0, 0), QStringLiteral("Žena;2"));
+            QVERIFY2(okno.stav().startsWith(QStringLiteral("Načteno záznamů: 1.")), qPrintable(okno.stav()));
+            QVERIFY(d->zaznamy.isEmpty());
+
+            // UTF-8 cannot read the file: said in the status line, no box.
+            okno.CB_Kodovani->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+            QCOMPARE(okno.CB_Kodovani->currentText(), QStringLiteral("UTF-8"));
+            QVERIFY(d->zaznamy.isEmpty());
+            QCOMPARE(okno.DBGrid1->model()->rowCount(), 0);
+            QVERIFY2(okno.stav().endsWith(QStringLiteral("Nebyl načten žádný záznam.")), qPrintable(okno.stav()));
+            QVERIFY(okno.La_Stav->isVisible());
+            // Back to windows-1250: read again.
+            while (okno.CB_Kodovani->currentText() != QStringLiteral("windows-1250")
+                   && okno.CB_Kodovani->currentIndex() < okno.CB_Kodovani->count() - 1)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QCOMPARE(okno.CB_Kodovani->currentText(), QStringLiteral("windows-1250"));
+            QCOMPARE(bunka(okno, 0, 0), QStringLiteral("Žena;2"));
+            QVERIFY2(okno.stav().startsWith(QStringLiteral("Načteno záznamů: 1.")), qPrintable(okno.stav()));
+            QVERIFY(d->zaznamy.isEmpty());
             d->odpovedi.append(tlacitko::Ano); // closing without the import
         }));
     }

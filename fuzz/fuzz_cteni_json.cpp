@@ -21,11 +21,13 @@
 #include "sqlite/chyba.h"
 
 #include <QBuffer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <cstring>
 #include <memory>
 
-#include <rapidjson/document.h>
 
 namespace {
 
@@ -175,13 +177,24 @@ void tamAZpet(Vstup& v)
             break;
         // The nested array: minified JSON that reads as the same values.
         const QByteArray vnorene = znacky.bajty().toByteArray();
-        rapidjson::Document d;
-        d.Parse(vnorene.constData(), size_t(vnorene.size()));
-        stejne = !d.HasParseError() && !vnorene.contains("\n") && !vnorene.contains(", ") && d.IsArray()
-                 && d.Size() == 2 && d[0].IsString()
-                 && QByteArray(d[0].GetString(), qsizetype(d[0].GetStringLength())) == zaznamy[i].first
-                 && d[1].IsObject() && d[1].HasMember("n") && d[1]["n"].IsInt64()
-                 && d[1]["n"].GetInt64() == zaznamy[i].second;
+        QJsonParseError chyba;
+        const QJsonDocument d = QJsonDocument::fromJson(vnorene, &chyba);
+        const QJsonArray pole = d.array();
+        // Minified: no blank outside the strings.
+        bool vRetezci = false, minifikovane = true;
+        for (qsizetype k = 0; k < vnorene.size(); ++k) {
+            const char z = vnorene[k];
+            if (vRetezci && z == '\\')
+                ++k;
+            else if (z == '"')
+                vRetezci = !vRetezci;
+            else if (!vRetezci && (z == ' ' || z == '\n' || z == '\r' || z == '\t'))
+                minifikovane = false;
+        }
+        stejne = chyba.error == QJsonParseError::NoError && minifikovane && d.isArray() && pole.size() == 2
+                 && pole[0].isString() && pole[0].toString().toUtf8() == zaznamy[i].first && pole[1].isObject()
+                 && pole[1].toObject().contains(QLatin1String("n"))
+                 && pole[1].toObject().value(QLatin1String("n")).toInteger(~zaznamy[i].second) == zaznamy[i].second;
     }
     if (!stejne)
         poruseno("the export's strings and numbers come back the same", QStringLiteral("json: ") + citelne(json));

@@ -22,6 +22,7 @@ class QWidget;
 class QsciScintilla;
 class ModelVysledku;
 struct StavPrubehu;
+struct SlouceneTextySQL;
 class OknoPrubehu;
 
 // The main window. Every component carries its design name as objectName.
@@ -246,14 +247,17 @@ public:
     // ---- What the window remembers between runs ----------------------------
     // Where it keeps it: the folder of the SQL texts per database and the
     // settings file of the window's state (both empty: nothing is kept, as
-    // in windows that tests make). Removes the texts of databases gone for
-    // more than a year. (hlavni_texty_sql.cpp)
+    // in windows that tests make). Removes the texts of databases first
+    // found missing more than a year ago (uklidTextySQL). (hlavni_texty_sql.cpp)
     void nastavPamet(const QString& adresarTextu, const QString& souborStavu);
     // Keeps the texts of the four SQL tabs of the open database when they
     // changed since they were last kept; also two seconds after typing
-    // stops (ten at most while it goes on). vzdyHlasit: a failure is
-    // reported even when the last one was.
-    void Ulozit_TextySQL(bool vzdyHlasit = true);
+    // stops (ten at most while it goes on). Texts that another window on the
+    // same database kept meanwhile are merged in, tab by tab, and the tabs
+    // show the result. False when the texts could not be kept: the failure
+    // is told in chyba when given, otherwise reported (vzdyHlasit: even when
+    // the last one was).
+    bool Ulozit_TextySQL(bool vzdyHlasit = true, QString* chyba = nullptr);
     // The size and position of the last run (kept on the screen's available
     // area), its splitter and current tabs; a first start keeps the designed
     // ones. Before the window shows. (hlavni_stav_okna.cpp)
@@ -263,6 +267,9 @@ public:
 private:
     // Brings back the texts kept for the database file just connected.
     void Obnovit_TextySQL(const QString& soubor);
+    // The tabs show the texts merged with another window's (predtim: what
+    // they held); the log says which tabs changed so.
+    void Prevzit_TextyJinehoOkna(const SlouceneTextySQL& s, const std::array<QString, 4>& predtim);
     QString m_adresarTextu;
     QString m_souborStavu;
     QString m_klicTextu;                  // the open database's key, or empty

@@ -20,8 +20,20 @@
 
 bool THlavni::odpojit(bool priUkonceni)
 {
-    // The SQL texts are kept for the database they were written for.
-    Ulozit_TextySQL();
+    // The SQL texts are kept for the database they were written for. When
+    // that fails, the editors and the database stay unless the user wants
+    // to go on without them.
+    QString chybaTextu;
+    if (!Ulozit_TextySQL(true, &chybaTextu)
+        && Dotaz(priUkonceni ? QStringLiteral("Ukončení programu") : QStringLiteral("Zavření databáze"),
+                 chybaTextu
+                     + (priUkonceni ? QStringLiteral("\r\n\r\nChcete program přesto ukončit? "
+                                                     "Neuložené texty SQL budou ztraceny.")
+                                    : QStringLiteral("\r\n\r\nChcete databázi přesto zavřít? "
+                                                     "Neuložené texty SQL budou ztraceny.")),
+                 2)
+               != tlacitko::Ano)
+        return false;
     if (SQLite3Connection1.pripojeno()) {
         try {
             SQLite3Connection1.potvrd();

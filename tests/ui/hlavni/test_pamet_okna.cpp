@@ -17,6 +17,7 @@
 #include "history/texty_sql.h"
 #include "sqlite/spojeni.h"
 #include "soubory.h"
+#include "zakaz_zapisu.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -336,25 +337,133 @@ private slots:
         QCOMPARE(texty(), (QStringList{sCrLf(text), "", "", ""}));
     }
 
-    // Texts of files that are gone stay until they are a year old; texts of
-    // files that are still there stay.
+    // Texts of files found missing over a year ago go at start-up; texts of
+    // files found missing lately, of files still there and of files whose
+    // folder is not there (an unplugged drive) stay.
     void uklid()
     {
         const QString chybi = cesta(QStringLiteral("presunuta.sqlite"));
         const QString a = cesta(QStringLiteral("a.sqlite"));
+        const QString odpojena = m_data.filePath(QStringLiteral("usb/data.sqlite"));
         const QDateTime ted = QDateTime::currentDateTimeUtc();
-        ulozTextySQL(adresarTextu(), klicDatabaze(chybi), {"SELECT 'stará'", "", "", ""}, ted.addDays(-400));
+        ulozTextySQL(adresarTextu(), klicDatabaze(chybi), {"SELECT 'stará'", "", "", ""}, ted.addDays(-800));
         ulozTextySQL(adresarTextu(), klicDatabaze(a), {"SELECT 'stará a'", "", "", ""}, ted.addDays(-800));
+        ulozTextySQL(adresarTextu(), klicDatabaze(odpojena), {"SELECT 'na disku'", "", "", ""}, ted.addDays(-800));
+        // The clean-up of a start 400 days ago found the first one missing.
+        QCOMPARE(uklidTextySQL(adresarTextu(), ted.addDays(-400)), 0);
         const QString chybiNedavno = cesta(QStringLiteral("nedavno.sqlite"));
-        ulozTextySQL(adresarTextu(), klicDatabaze(chybiNedavno), {"", "SELECT 'nová'", "", ""}, ted.addDays(-300));
+        ulozTextySQL(adresarTextu(), klicDatabaze(chybiNedavno), {"", "SELECT 'nová'", "", ""}, ted.addDays(-800));
+        QCOMPARE(uklidTextySQL(adresarTextu(), ted.addDays(-300)), 0);
         QVERIFY(zapis(QDir(adresarTextu()).filePath(QStringLiteral("cizi.json")), "{\"x\": 1}"));
         spust();
-        QCOMPARE(QDir(adresarTextu()).entryList(QDir::Files).size(), 3);
+        QCOMPARE(QDir(adresarTextu()).entryList(QDir::Files).size(), 4);
         QVERIFY(!nactiTextySQL(adresarTextu(), klicDatabaze(chybi)).has_value());
         QVERIFY(nactiTextySQL(adresarTextu(), klicDatabaze(chybiNedavno)).has_value());
+        QVERIFY(nactiTextySQL(adresarTextu(), klicDatabaze(odpojena)).has_value());
         QVERIFY(QFile::exists(QDir(adresarTextu()).filePath(QStringLiteral("cizi.json"))));
         otevri(a);
         QCOMPARE(texty().at(0), QStringLiteral("SELECT 'stará a'"));
+    }
+
+    // The texts cannot be kept (a data folder that takes no changes):
+    // "Zavřít" and the program's end ask before the texts are lost, and "Ne"
+    // keeps the database open with the texts in the tabs.
+    void neulozeneTextySeNeztrati()
+    {
+        spust();
+        const QString a = cesta(QStringLiteral("a.sqlite"));
+        otevri(a);
+        QVERIFY(QDir().mkpath(adresarTextu()));
+        std::optional<ZakazZapisu> zamek(std::in_place, adresarTextu());
+        if (!zamek->funguje())
+            QSKIP(qPrintable(QStringLiteral("Cannot make a folder read-only for root here: ") + zamek->proc()));
+        pis(2, QStringLiteral("SELECT 'neztratit'"));
+
+        d->odpovedi = {tlacitko::Ne};
+        klikni("Tl_Zavrit");
+        QCOMPARE(d->zaznamy.size(), 2); // the open dialog and the question
+        const auto otazka = d->zaznamy.last();
+        QCOMPARE(otazka.druh, QStringLiteral("schranka"));
+        QCOMPARE(otazka.titulek, QStringLiteral("Zavření databáze"));
+        QVERIFY2(otazka.text.startsWith(QStringLiteral("Texty SQL se nepodařilo uložit do složky"))
+                     && otazka.text.endsWith(QStringLiteral("Chcete databázi přesto zavřít? Neuložené texty SQL budou ztraceny.")),
+                 qPrintable(otazka.text));
+        QCOMPARE(otazka.priznaky, priznak::AnoNe | priznak::IkonaVarovani | priznak::DruheTlacitko);
+        QVERIFY(okno->spojeni().pripojeno());
+        QCOMPARE(texty(), (QStringList{"", "SELECT 'neztratit'", "", ""}));
+
+        // The close box: the same question; "Ne" keeps the window.
+        d->odpovedi = {tlacitko::Ne};
+        okno->close();
+        QVERIFY(okno->isVisible());
+        QCOMPARE(d->zaznamy.last().titulek, QStringLiteral("Ukončení programu"));
+        QVERIFY(d->zaznamy.last().text.endsWith(QStringLiteral("Chcete program přesto ukončit? Neuložené texty SQL budou ztraceny.")));
+        QCOMPARE(texty().at(1), QStringLiteral("SELECT 'neztratit'"));
+
+        // The folder takes changes again: the texts are kept, nothing asked.
+        zamek.reset();
+        d->vymaz();
+        klikni("Tl_Zavrit");
+        QVERIFY(d->zaznamy.isEmpty());
+        QVERIFY(!okno->spojeni().pripojeno());
+        QCOMPARE(ulozene(adresarTextu(), a), (QStringList{"", "SELECT 'neztratit'", "", ""}));
+
+        // "Ano" lets the texts go as the user said.
+        otevri(a);
+        zamek.emplace(adresarTextu());
+        pis(2, QStringLiteral(" + 1"));
+        d->vymaz();
+        d->odpovedi = {tlacitko::Ano};
+        klikni("Tl_Zavrit");
+        QVERIFY(!okno->spojeni().pripojeno());
+        QCOMPARE(d->zaznamy.size(), 1);
+        zamek.reset();
+        QCOMPARE(ulozene(adresarTextu(), a), (QStringList{"", "SELECT 'neztratit'", "", ""}));
+    }
+
+    // Two windows on the same database: what each keeps reaches the file
+    // without losing what the other kept. A tab changed in one window only
+    // takes its text (the other window shows it at its next save); a tab
+    // changed in both keeps both texts, the other one's below a comment.
+    void dveOknaNaJedneDatabazi()
+    {
+        spust();
+        const QString a = cesta(QStringLiteral("a.sqlite"));
+        otevri(a);
+        std::unique_ptr<THlavni> prvni = std::move(okno);
+        spust();
+        otevri(a);
+        THlavni* druhe = okno.get();
+
+        prvni->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(prvni.get()));
+        okno.swap(prvni); // pis() types into okno
+        pis(1, QStringLiteral("SELECT 'z prvního'"));
+        pis(3, QStringLiteral("SELECT 3"));
+        klikni("Tl_Zavrit");
+        okno.swap(prvni);
+
+        druhe->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(druhe));
+        pis(2, QStringLiteral("SELECT 'z druhého'"));
+        pis(3, QStringLiteral("SELECT 33"));
+        // The pause in typing keeps the texts: the second window now shows
+        // the first one's tab 1 and both texts of tab 3.
+        QTRY_COMPARE_WITH_TIMEOUT(texty().at(0), QStringLiteral("SELECT 'z prvního'"), 10000);
+        const QStringList sloucene = texty();
+        QCOMPARE(sloucene.at(1), QStringLiteral("SELECT 'z druhého'"));
+        QVERIFY2(sloucene.at(2).startsWith(QStringLiteral("SELECT 33\r\n\r\n-- Text této karty z jiného okna téže databáze"))
+                     && sloucene.at(2).endsWith(QStringLiteral(":\r\nSELECT 3")),
+                 qPrintable(sloucene.at(2)));
+        QCOMPARE(ulozene(adresarTextu(), a), sloucene);
+        QVERIFY(okno->SynEdit_log->text().contains(QStringLiteral("převzato na kartách: SQL 1")));
+        // One Ctrl+Z takes the other window's text of tab 3 away again.
+        QCOMPARE(okno->PageControlSQL->currentIndex(), 2);
+        stiskni(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(texty().at(2), QStringLiteral("SELECT 33"));
+        klikni("Tl_Zavrit");
+        QCOMPARE(ulozene(adresarTextu(), a).at(2), QStringLiteral("SELECT 33"));
+        prvni.reset();
     }
 
     // --------------------------------------------------------- window state

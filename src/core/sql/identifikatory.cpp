@@ -8,37 +8,39 @@ namespace {
 
 // SQLite's keywords (sqlite3_keyword_name), which a name must not be without
 // quotes.
+const char* const kKlicovaSlova[] = {
+    "ABORT", "ACTION", "ADD", "AFTER", "ALL", "ALTER", "ALWAYS", "ANALYZE", "AND", "AS",
+    "ASC", "ATTACH", "AUTOINCREMENT", "BEFORE", "BEGIN", "BETWEEN", "BY", "CASCADE", "CASE",
+    "CAST", "CHECK", "COLLATE", "COLUMN", "COMMIT", "CONFLICT", "CONSTRAINT", "CREATE",
+    "CROSS", "CURRENT", "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP", "DATABASE",
+    "DEFAULT", "DEFERRABLE", "DEFERRED", "DELETE", "DESC", "DETACH", "DISTINCT", "DO",
+    "DROP", "EACH", "ELSE", "END", "ESCAPE", "EXCEPT", "EXCLUDE", "EXCLUSIVE", "EXISTS",
+    "EXPLAIN", "FAIL", "FILTER", "FIRST", "FOLLOWING", "FOR", "FOREIGN", "FROM", "FULL",
+    "GENERATED", "GLOB", "GROUP", "GROUPS", "HAVING", "IF", "IGNORE", "IMMEDIATE", "IN",
+    "INDEX", "INDEXED", "INITIALLY", "INNER", "INSERT", "INSTEAD", "INTERSECT", "INTO", "IS",
+    "ISNULL", "JOIN", "KEY", "LAST", "LEFT", "LIKE", "LIMIT", "MATCH", "MATERIALIZED",
+    "NATURAL", "NO", "NOT", "NOTHING", "NOTNULL", "NULL", "NULLS", "OF", "OFFSET", "ON",
+    "OR", "ORDER", "OTHERS", "OUTER", "OVER", "PARTITION", "PLAN", "PRAGMA", "PRECEDING",
+    "PRIMARY", "QUERY", "RAISE", "RANGE", "RECURSIVE", "REFERENCES", "REGEXP", "REINDEX",
+    "RELEASE", "RENAME", "REPLACE", "RESTRICT", "RETURNING", "RIGHT", "ROLLBACK", "ROW",
+    "ROWS", "SAVEPOINT", "SELECT", "SET", "TABLE", "TEMP", "TEMPORARY", "THEN", "TIES", "TO",
+    "TRANSACTION", "TRIGGER", "UNBOUNDED", "UNION", "UNIQUE", "UPDATE", "USING", "VACUUM",
+    "VALUES", "VIEW", "VIRTUAL", "WHEN", "WHERE", "WINDOW", "WITH", "WITHOUT"};
+
 const QSet<QString>& klicovaSlova()
 {
     static const QSet<QString> slova = [] {
-        const char* const seznam[] = {
-            "ABORT", "ACTION", "ADD", "AFTER", "ALL", "ALTER", "ALWAYS", "ANALYZE", "AND", "AS",
-            "ASC", "ATTACH", "AUTOINCREMENT", "BEFORE", "BEGIN", "BETWEEN", "BY", "CASCADE", "CASE",
-            "CAST", "CHECK", "COLLATE", "COLUMN", "COMMIT", "CONFLICT", "CONSTRAINT", "CREATE",
-            "CROSS", "CURRENT", "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP", "DATABASE",
-            "DEFAULT", "DEFERRABLE", "DEFERRED", "DELETE", "DESC", "DETACH", "DISTINCT", "DO",
-            "DROP", "EACH", "ELSE", "END", "ESCAPE", "EXCEPT", "EXCLUDE", "EXCLUSIVE", "EXISTS",
-            "EXPLAIN", "FAIL", "FILTER", "FIRST", "FOLLOWING", "FOR", "FOREIGN", "FROM", "FULL",
-            "GENERATED", "GLOB", "GROUP", "GROUPS", "HAVING", "IF", "IGNORE", "IMMEDIATE", "IN",
-            "INDEX", "INDEXED", "INITIALLY", "INNER", "INSERT", "INSTEAD", "INTERSECT", "INTO", "IS",
-            "ISNULL", "JOIN", "KEY", "LAST", "LEFT", "LIKE", "LIMIT", "MATCH", "MATERIALIZED",
-            "NATURAL", "NO", "NOT", "NOTHING", "NOTNULL", "NULL", "NULLS", "OF", "OFFSET", "ON",
-            "OR", "ORDER", "OTHERS", "OUTER", "OVER", "PARTITION", "PLAN", "PRAGMA", "PRECEDING",
-            "PRIMARY", "QUERY", "RAISE", "RANGE", "RECURSIVE", "REFERENCES", "REGEXP", "REINDEX",
-            "RELEASE", "RENAME", "REPLACE", "RESTRICT", "RETURNING", "RIGHT", "ROLLBACK", "ROW",
-            "ROWS", "SAVEPOINT", "SELECT", "SET", "TABLE", "TEMP", "TEMPORARY", "THEN", "TIES", "TO",
-            "TRANSACTION", "TRIGGER", "UNBOUNDED", "UNION", "UNIQUE", "UPDATE", "USING", "VACUUM",
-            "VALUES", "VIEW", "VIRTUAL", "WHEN", "WHERE", "WINDOW", "WITH", "WITHOUT"};
         QSet<QString> s;
-        for (const char* slovo : seznam)
+        for (const char* slovo : kKlicovaSlova)
             s.insert(QString::fromLatin1(slovo).toLower());
         return s;
     }();
     return slova;
 }
 
-// SQLite compares names with only the ASCII letters folded.
-QString klicJmena(const QString& jmeno)
+} // namespace
+
+QString klicJmenaSql(const QString& jmeno)
 {
     QString klic = jmeno;
     for (QChar& z : klic)
@@ -46,6 +48,19 @@ QString klicJmena(const QString& jmeno)
             z = QChar(z.unicode() + ('a' - 'A'));
     return klic;
 }
+
+const QStringList& klicovaSlovaSql()
+{
+    static const QStringList slova = [] {
+        QStringList s;
+        for (const char* slovo : kKlicovaSlova)
+            s << QString::fromLatin1(slovo);
+        return s;
+    }();
+    return slova;
+}
+
+namespace {
 
 bool jeCislice(QChar z)
 {
@@ -65,7 +80,7 @@ bool jeProsteJmenoSql(const QString& jmeno)
         if (!pismeno && !(cislice && i > 0))
             return false;
     }
-    return !klicovaSlova().contains(klicJmena(jmeno));
+    return !klicovaSlova().contains(klicJmenaSql(jmeno));
 }
 
 QString jmenoProSql(const QString& jmeno)
@@ -81,7 +96,7 @@ QStringList jedinecnaJmena(const QStringList& jmena)
     for (const QString& jmeno : jmena) {
         QString nove = jmeno;
         quint64 poradi = 0;
-        while (pouzita.contains(klicJmena(nove))) {
+        while (pouzita.contains(klicJmenaSql(nove))) {
             // A ":digits" ending (or a lone ":" at the end) goes before the
             // new number; a name that is only ":digits" keeps nothing.
             qsizetype delka = nove.size();
@@ -94,7 +109,7 @@ QStringList jedinecnaJmena(const QStringList& jmena)
             }
             nove = nove.left(delka) + QLatin1Char(':') + QString::number(++poradi);
         }
-        pouzita.insert(klicJmena(nove));
+        pouzita.insert(klicJmenaSql(nove));
         vysledek.append(nove);
     }
     return vysledek;

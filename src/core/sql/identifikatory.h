@@ -22,3 +22,10 @@ QString jmenoProSql(const QString& jmeno);
 // they are. (From the fifth try on SQLite picks a random number; here the
 // count goes on, so a name repeated six times or more ends differently.)
 QStringList jedinecnaJmena(const QStringList& jmena);
+
+// SQLite's keywords, in upper case.
+const QStringList& klicovaSlovaSql();
+
+// How SQLite compares names: the ASCII letters in lower case, every other
+// character as it is. Two names with the same key name the same thing.
+QString klicJmenaSql(const QString& jmeno);

@@ -8,6 +8,7 @@
 #include "app/vychozi_adresar.h"
 #include "data/schema.h"
 #include "data/vzory_data_casu.h"
+#include "sql/doplnovani.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -62,8 +63,13 @@ bool THlavni::odpojit(bool priUkonceni)
             }
         }
     }
+    // The statements noted for this database go to its history, or nowhere.
+    Zapsat_HistoriiPrikazu();
+    m_cekajiciPrikazy.clear();
     m_klicTextu.clear();
     m_verzeSchematu = -1;
+    m_doplnovani.reset();
+    m_verzeDoplnovani.clear();
     SQLQuery1.zavri();
     SQLite3Connection1.zavri();
     return true;

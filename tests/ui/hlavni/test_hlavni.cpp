@@ -77,7 +77,8 @@ private slots:
                                   "Akce_usporadat_historii", "Akce_NapovedaOnLine", "Akce_Tutorial",
                                   "Akce_Dokum", "Akce_Domu", "Akce_OProgramu", "Akce_Kopirovat"};
         const QList<QAction*> akce = okno->findChildren<QAction*>(QRegularExpression(QStringLiteral("^Akce_")));
-        QCOMPARE(akce.size(), 28);
+        // The 28 of the design and the nine tools of the editors.
+        QCOMPARE(akce.size(), 37);
         for (QAction* a : akce)
             QVERIFY2(a->isEnabled() == zapnute.contains(a->objectName()), qPrintable(a->objectName()));
     }
@@ -155,7 +156,8 @@ private slots:
         QCOMPARE(nabidky, (QStringList{"Soubor", "Nástroje", "Nápověda"}));
         QCOMPARE(polozky, (QStringList{
             "Akce_Novy,Akce_Otevrit,Akce_Zavrit,-,Akce_ZalohaSQL,Akce_SpustitSkript,-,Akce_KonecProgramu",
-            "Akce_SpustitSQL,Akce_VypisTabulek,Akce_usporadat_historii,-,Akce_Import",
+            "Akce_SpustitSQL,Akce_VypisTabulek,Akce_usporadat_historii,-,Akce_Import,-,Akce_SpustitPrikaz,"
+            "Akce_PlanDotazu,Akce_HistoriePrikazu,-,Akce_Hledat,Akce_Nahradit,Akce_PrejitNaRadek,Akce_Komentar",
             "Akce_NapovedaOnLine,Akce_Dokum,Akce_Tutorial,-,Akce_Domu,Akce_OProgramu"}));
     }
 

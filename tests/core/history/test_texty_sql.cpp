@@ -3,6 +3,7 @@
 // when all four are empty, never read from a file that is not theirs, the
 // old file kept whole when writing fails; the clean-up of texts whose files
 // are long gone.
+#include "history/historie_prikazu.h"
 #include "history/texty_sql.h"
 
 #include "sqlite/chyba.h"
@@ -221,6 +222,107 @@ private slots:
         const SlouceneTextySQL treti = ulozTextySQLOkna(slozka(), klic, druhe.texty, {"", "SELECT 2", "", ""});
         QVERIFY(!treti.zmenaJinde());
         QCOMPARE(nactiTextySQL(slozka(), klic), std::optional<TextySQL>(TextySQL{"", "SELECT 2", "", ""}));
+    }
+
+    // ---------------------------------------------- the history of statements
+
+    // Entries read back as written, the newest first, with their outcome;
+    // what two windows append both stays; lines that hold no entry are
+    // passed over.
+    void historiePrikazu()
+    {
+        const QString klic = QStringLiteral("/data/historie.sqlite");
+        const QDateTime t0 = QDateTime::fromString(QStringLiteral("2025-03-01T08:00:00.125Z"), Qt::ISODateWithMs);
+        PrikazHistorie a = zaznamPrikazu(QStringLiteral("SELECT 'žluťoučký', \"x\"\r\nFROM t -- {}\t"), t0, 12);
+        a.radku = 3;
+        a.zmen = 0;
+        PrikazHistorie b = zaznamPrikazu(QStringLiteral("DELETE FROM t"), t0.addSecs(1), 5);
+        b.zmen = 2;
+        pridejDoHistoriePrikazu(slozka(), klic, {a, b});
+        PrikazHistorie c = zaznamPrikazu(QStringLiteral("SELECT nic"), t0.addSecs(2), 1);
+        c.chyba = QStringLiteral("SQLite3Connection1 : no such column: nic\r\nChybný příkaz č. 1");
+        PrikazHistorie e = zaznamPrikazu(QStringLiteral("SELECT * FROM velka"), t0.addSecs(3), 900);
+        e.preruseno = true;
+        // A second window appends in between.
+        pridejDoHistoriePrikazu(slozka(), klic, {c});
+        pridejDoHistoriePrikazu(slozka(), klic, {e});
+        QVERIFY(zapis(souborHistoriePrikazu(slozka(), klic), precti(souborHistoriePrikazu(slozka(), klic)) + "{nic\n\n[1]\n"));
+
+        const QList<PrikazHistorie> h = nactiHistoriiPrikazu(slozka(), klic);
+        QCOMPARE(h.size(), 4);
+        QCOMPARE(h[3].text, a.text);
+        QCOMPARE(h[3].cas, t0);
+        QCOMPARE(h[3].ms, qint64(12));
+        QCOMPARE(h[3].radku, qint64(3));
+        QCOMPARE(h[3].zmen, qint64(0));
+        QCOMPARE(h[3].puvodniDelka, qint64(-1));
+        QCOMPARE(h[2].text, QStringLiteral("DELETE FROM t"));
+        QCOMPARE(h[1].chyba, c.chyba);
+        QVERIFY(h[0].preruseno);
+        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+        QCOMPARE(vysledekPrikazu(h[3]), QStringLiteral("3 řádky"));
+        QCOMPARE(vysledekPrikazu(h[2]), QStringLiteral("2 změny"));
+        QCOMPARE(vysledekPrikazu(h[1]), QStringLiteral("SQLite3Connection1 : no such column: nic"));
+        QCOMPARE(vysledekPrikazu(h[0]), QStringLiteral("Přerušeno"));
+        PrikazHistorie p;
+        p.radku = 1;
+        p.zmen = 5;
+        QCOMPARE(vysledekPrikazu(p), QStringLiteral("1 řádek, 5 změn"));
+        p.radku = 12500;
+        p.zmen = 0;
+        QCOMPARE(vysledekPrikazu(p), QStringLiteral("12\u00A0500 řádků"));
+        QLocale::setDefault(QLocale::c());
+
+        // Every word, letter case aside, in any order.
+        QCOMPARE(hledejVHistorii(h, QString()), (QList<int>{0, 1, 2, 3}));
+        QCOMPARE(hledejVHistorii(h, QStringLiteral("select")), (QList<int>{0, 1, 3}));
+        QCOMPARE(hledejVHistorii(h, QStringLiteral("  from ŽLUŤOUČKÝ ")), QList<int>{3});
+        QCOMPARE(hledejVHistorii(h, QStringLiteral("delete velka")), QList<int>{});
+
+        // Another database's history under the name is not read.
+        QVERIFY(nactiHistoriiPrikazu(slozka(), QStringLiteral("/jina.sqlite")).isEmpty());
+    }
+
+    // The newest 10,000 entries are kept; a text over 1 MB is kept cut at
+    // a character's end, its whole length noted.
+    void historieMeze()
+    {
+        const QString klic = QStringLiteral("/data/mnoho.sqlite");
+        const QDateTime t0 = QDateTime::currentDateTimeUtc();
+        QList<PrikazHistorie> mnoho;
+        for (int i = 0; i < kNejvicePrikazu; ++i)
+            mnoho << zaznamPrikazu(QStringLiteral("SELECT %1").arg(i), t0, 0);
+        pridejDoHistoriePrikazu(slozka(), klic, mnoho);
+        QString dlouhy = QString(kNejdelsiTextPrikazu - 1, QLatin1Char('x')) + QStringLiteral("ž") + QStringLiteral("konec");
+        pridejDoHistoriePrikazu(slozka(), klic, {zaznamPrikazu(QStringLiteral("SELECT 'a'"), t0, 0),
+                                                 zaznamPrikazu(dlouhy, t0, 0)});
+        const QList<PrikazHistorie> h = nactiHistoriiPrikazu(slozka(), klic);
+        QCOMPARE(h.size(), kNejvicePrikazu);
+        QCOMPARE(h.last().text, QStringLiteral("SELECT 2"));
+        QCOMPARE(h[1].text, QStringLiteral("SELECT 'a'"));
+        // "ž" would end beyond the bound: the text ends in front of it.
+        QCOMPARE(h[0].text, QString(kNejdelsiTextPrikazu - 1, QLatin1Char('x')));
+        QCOMPARE(h[0].puvodniDelka, qint64(dlouhy.toUtf8().size()));
+        QCOMPARE(h[1].puvodniDelka, qint64(-1));
+    }
+
+    // A folder that takes no changes: an error naming the file, the history
+    // as it was.
+    void historieZapisSelze()
+    {
+        const QString klic = QStringLiteral("/data/zamcena.sqlite");
+        pridejDoHistoriePrikazu(slozka(), klic, {zaznamPrikazu(QStringLiteral("SELECT 1"), QDateTime::currentDateTimeUtc(), 0)});
+        const QByteArray predtim = precti(souborHistoriePrikazu(slozka(), klic));
+        ZakazZapisu zamek(slozka());
+        if (!zamek.funguje())
+            QSKIP(qPrintable(QStringLiteral("Cannot make a folder read-only for root here: ") + zamek.proc()));
+        try {
+            pridejDoHistoriePrikazu(slozka(), klic, {zaznamPrikazu(QStringLiteral("SELECT 2"), QDateTime::currentDateTimeUtc(), 0)});
+            QFAIL("no error");
+        } catch (const Chyba& e) {
+            QVERIFY2(e.zprava().contains(souborHistoriePrikazu(slozka(), klic)), qPrintable(e.zprava()));
+        }
+        QCOMPARE(precti(souborHistoriePrikazu(slozka(), klic)), predtim);
     }
 };
 

@@ -13,7 +13,9 @@
 #include "skriptovane_dialogy.h"
 
 #include "app/program.h"
+#include "dialogy/historie_prikazu_okno.h"
 #include "history/historie.h"
+#include "history/historie_prikazu.h"
 #include "history/texty_sql.h"
 #include "sqlite/spojeni.h"
 #include "soubory.h"
@@ -29,6 +31,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
 #include <QProcess>
 #include <QScreen>
 #include <QSettings>
@@ -59,6 +64,13 @@ QStringList ulozene(const QString& adresar, const QString& databaze)
         return texty;
     }
     return {QStringLiteral("(none)")};
+}
+
+// A window that a command shows, activated as a window manager does it.
+bool aktivuj(QWidget& w)
+{
+    w.activateWindow();
+    return QTest::qWaitFor([&w] { return QApplication::activeWindow() == &w; }, 5000);
 }
 
 QString sCrLf(QString text)
@@ -464,6 +476,93 @@ private slots:
         klikni("Tl_Zavrit");
         QCOMPARE(ulozene(adresarTextu(), a).at(2), QStringLiteral("SELECT 33"));
         prvni.reset();
+    }
+
+    // ------------------------------------------------ history of statements
+
+    // What ran is kept with its outcome beside the texts; "Historie
+    // příkazů" finds it as the user types, Enter takes it back into the
+    // editor, F9 runs it.
+    void historiePrikazu()
+    {
+        spust();
+        const QString a = cesta(QStringLiteral("a.sqlite"));
+        otevri(a);
+        for (const char* prikaz : {"SELECT 'první' AS x", "SELECT 'druhý' AS x", "SELECT nic FROM t"}) {
+            pis(1, QString());
+            stiskni(Qt::Key_A, Qt::ControlModifier);
+            napis(QString::fromUtf8(prikaz));
+            stiskni(Qt::Key_F9);
+        }
+        QCOMPARE(d->texty(QStringLiteral("schranka")), QStringList{"Chyba: SQLite3Connection1 : no such column: nic"});
+        QTRY_COMPARE(nactiHistoriiPrikazu(adresarTextu(), klicDatabaze(a)).size(), 3);
+        const QList<PrikazHistorie> h = nactiHistoriiPrikazu(adresarTextu(), klicDatabaze(a));
+        QCOMPARE(h[0].text, QStringLiteral("SELECT nic FROM t"));
+        QCOMPARE(h[0].chyba, QStringLiteral("SQLite3Connection1 : no such column: nic"));
+        QCOMPARE(h[1].text, QStringLiteral("SELECT 'druhý' AS x"));
+        QCOMPARE(h[1].radku, qint64(1));
+        QVERIFY(h[1].cas.isValid() && h[1].cas <= h[0].cas);
+        // tabulomat.ini keeps the recent files only.
+        QSettings s(ini(), QSettings::IniFormat);
+        QCOMPARE(s.childGroups(), QStringList{QStringLiteral("Historie")});
+
+        stiskni(Qt::Key_A, Qt::ControlModifier);
+        stiskni(Qt::Key_Delete);
+        QStringList videno;
+        azSeUkaze<OknoHistoriePrikazu>(okno.get(), [&](OknoHistoriePrikazu& h) {
+            videno << h.La_Pocet->text();
+            // The keyboard is in the search field once the window is active
+            // (the window manager activates it; offscreen, the test does).
+            if (!aktivuj(h) || QApplication::focusWidget() != h.Ed_Hledat) {
+                videno << QStringLiteral("(the search field has no keyboard)");
+                h.reject();
+                return;
+            }
+            napis(QStringLiteral("PRV"));
+            videno << h.La_Pocet->text() << h.Seznam->model()->index(0, 3).data().toString();
+            stiskni(Qt::Key_Return);
+        });
+        stiskni(Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(videno, (QStringList{"3 z 3", "1 z 3", "SELECT 'první' AS x"}));
+        QsciScintilla* e = okno->SynEdit[0];
+        QCOMPARE(e->text(), QStringLiteral("SELECT 'první' AS x"));
+        QCOMPARE(e->selectedText(), QStringLiteral("SELECT 'první' AS x"));
+        // The main window active again, as the window manager makes it.
+        QVERIFY(aktivuj(*okno));
+        QCOMPARE(QApplication::focusWidget(), e);
+
+        // F9 in the window: taken back on a line of its own and run.
+        stiskni(Qt::Key_End);
+        QCOMPARE(e->selectedText(), QString());
+        videno.clear();
+        azSeUkaze<OknoHistoriePrikazu>(okno.get(), [&](OknoHistoriePrikazu& h) {
+            videno << h.Seznam->model()->index(0, 3).data().toString() << h.Seznam->model()->index(0, 2).data().toString();
+            if (!aktivuj(h)) {
+                h.reject();
+                return;
+            }
+            napis(QStringLiteral("druh"));
+            stiskni(Qt::Key_F9);
+        });
+        stiskni(Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(videno, (QStringList{"SELECT nic FROM t", "SQLite3Connection1 : no such column: nic"}));
+        QCOMPARE(e->text(), QStringLiteral("SELECT 'první' AS x\r\nSELECT 'druhý' AS x"));
+        QCOMPARE(okno->vysledek().surovyText(0, 0), QStringLiteral("druhý"));
+        QTRY_COMPARE(nactiHistoriiPrikazu(adresarTextu(), klicDatabaze(a)).size(), 4);
+        // Esc closes the window and takes nothing.
+        QVERIFY(aktivuj(*okno));
+        bool zavreno = false;
+        azSeUkaze<OknoHistoriePrikazu>(okno.get(), [&](OknoHistoriePrikazu& h) {
+            if (aktivuj(h))
+                stiskni(Qt::Key_Escape);
+            zavreno = !h.isVisible();
+            if (!zavreno)
+                h.reject();
+        });
+        stiskni(Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(zavreno);
+        QCOMPARE(e->text(), QStringLiteral("SELECT 'první' AS x\r\nSELECT 'druhý' AS x"));
+        d->vymaz();
     }
 
     // --------------------------------------------------------- window state

@@ -607,6 +607,10 @@ NabidkaDoplnovani Doplnovani::nabidka(QByteArrayView text, qsizetype kurzor, Pod
     // however they are ordered.
     std::stable_sort(nabizene.begin(), nabizene.end(),
                      [](const Nabizena& a, const Nabizena& b) { return a.poradi < b.poradi; });
+    if (nabizene.size() > size_t(kNejviceNabidek)) {
+        nabizene.resize(size_t(kNejviceNabidek));
+        n.cela = false;
+    }
     for (Nabizena& z : nabizene) {
         n.polozky << z.polozka;
         n.vlozit << z.vlozit;

@@ -42,10 +42,18 @@ enum class PodnetDoplnovani { Vyzadano, Tecka, Pismeno };
 // The names typed before the list opens by itself.
 inline constexpr int kPismenPredNabidkou = 3;
 
+// The most entries one list holds: the editor lays out every entry of its
+// list before it shows, and a longer list is no help to read through. The
+// rest comes as the name begun grows (NabidkaDoplnovani::cela).
+inline constexpr int kNejviceNabidek = 1000;
+
 struct NabidkaDoplnovani {
     QStringList polozky; // as the list shows them, in the user's order of words
     QStringList vlozit;  // what each one puts into the text
     qsizetype zadano = 0; // the bytes in front of the caret that a choice replaces
+    // False when more names fit than kNejviceNabidek: the first of them in
+    // order are offered, and a longer beginning offers the others.
+    bool cela = true;
     bool prazdna() const { return polozky.isEmpty(); }
 };
 

@@ -25,12 +25,20 @@ public:
         setObjectName(QStringLiteral("doplnovaniEditoru"));
         connect(editor, &SB::SCN_CHARADDED, this, &DoplnovaniEditoru::znak);
         connect(editor, &SB::SCN_MODIFIED, this, &DoplnovaniEditoru::zmena);
+        // A shorter beginning may fit names that a list cut short left out.
+        connect(editor, &SB::SCN_AUTOCCHARDELETED, this, [this] {
+            if (m_nabidka.cela)
+                return;
+            m_editor->SendScintilla(SB::SCI_AUTOCCANCEL);
+            nabidni(PodnetDoplnovani::Vyzadano, false);
+        });
         connect(editor, qOverload<const char*, int, int, int>(&SB::SCN_AUTOCSELECTION), this,
                 &DoplnovaniEditoru::vybrano);
         editor->installEventFilter(this);
     }
 
-    void nabidni(PodnetDoplnovani podnet)
+    // vlozitJedinou: a single entry asked for goes in at once.
+    void nabidni(PodnetDoplnovani podnet, bool vlozitJedinou = true)
     {
         const Doplnovani* d = m_zdroj ? m_zdroj() : nullptr;
         if (!d)
@@ -45,7 +53,7 @@ public:
                 m_bezNabidky = kurzor;
             return;
         }
-        if (podnet == PodnetDoplnovani::Vyzadano && n.polozky.size() == 1) {
+        if (podnet == PodnetDoplnovani::Vyzadano && vlozitJedinou && n.polozky.size() == 1) {
             vloz(kurzor - long(n.zadano), kurzor, n.vlozit.first());
             return;
         }
@@ -95,13 +103,18 @@ private:
         if (m_editor->SendScintilla(SB::SCI_AUTOCACTIVE)) {
             // A dot ends the name in the list and opens the next one; a name
             // typed whole, which no other entry goes on from, closes it (so
-            // that Enter makes a new line).
-            if (z == '.')
+            // that Enter makes a new line); a list that could not hold every
+            // name is made anew for the longer beginning.
+            if (z == '.') {
                 m_editor->SendScintilla(SB::SCI_AUTOCCANCEL);
-            else if (!napsanoCele())
+            } else if (napsanoCele()) {
+                m_editor->SendScintilla(SB::SCI_AUTOCCANCEL);
                 return;
-            else {
+            } else if (!m_nabidka.cela) {
                 m_editor->SendScintilla(SB::SCI_AUTOCCANCEL);
+                nabidni(PodnetDoplnovani::Vyzadano, false);
+                return;
+            } else {
                 return;
             }
         }

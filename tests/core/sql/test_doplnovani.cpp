@@ -174,6 +174,29 @@ private slots:
             QVERIFY2(razeni.compare(n.polozky[i - 1], n.polozky[i]) <= 0, qPrintable(n.polozky[i]));
     }
 
+    // A list holds at most kNejviceNabidek entries, the first in order; a
+    // longer beginning brings the others.
+    void dlouhyVycetPoCastech()
+    {
+        Spojeni db;
+        db.otevri(soubor("mnoho.sqlite"));
+        QString sql;
+        for (int i = 1; i <= kNejviceNabidek + 200; ++i)
+            sql += QStringLiteral("CREATE TABLE t%1 (a);").arg(i);
+        db.proved(QStringLiteral("BEGIN;") + sql + QStringLiteral("COMMIT;"));
+        const Doplnovani d(nactiSchemaDoplnovani(db));
+        const NabidkaDoplnovani vse = d.nabidka("SELECT * FROM t", 15, PodnetDoplnovani::Vyzadano);
+        QCOMPARE(vse.polozky.size(), kNejviceNabidek);
+        QVERIFY(!vse.cela);
+        // In the user's order of words, numbers as numbers.
+        QCOMPARE(vse.polozky.first(), QStringLiteral("t1"));
+        QCOMPARE(vse.polozky.last(), QStringLiteral("t%1").arg(kNejviceNabidek));
+        const NabidkaDoplnovani dal = d.nabidka("SELECT * FROM t12", 17, PodnetDoplnovani::Vyzadano);
+        QVERIFY(dal.cela);
+        QCOMPARE(dal.polozky.size(), 12); // t12, t120 to t129, t1200
+        QVERIFY(dal.polozky.contains(QStringLiteral("t%1").arg(kNejviceNabidek + 200)));
+    }
+
     // A temporary table of a main table's name hides it, as in SQLite.
     void docasnaZakryvaHlavni()
     {

@@ -632,6 +632,40 @@ private slots:
         QVERIFY(!editor()->SendScintilla(SB::SCI_AUTOCACTIVE));
     }
 
+    // A list that cannot hold every name that fits is made anew as the
+    // name grows, so that typing reaches the names left out.
+    void dlouhyVycetDoplnovani()
+    {
+        const QString mnoho = m_data.filePath(QStringLiteral("mnoho.sqlite"));
+        {
+            Spojeni db;
+            db.otevri(mnoho);
+            QString sql;
+            for (int i = 1; i <= 1200; ++i)
+                sql += QStringLiteral("CREATE TABLE t%1 (a);").arg(i);
+            db.proved(QStringLiteral("BEGIN;") + sql + QStringLiteral("COMMIT;"));
+        }
+        okno->show();
+        okno->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        d->otevreni.append(mnoho);
+        QTest::mouseClick(okno->findChild<QToolButton*>(QStringLiteral("Tl_Otevrit")), Qt::LeftButton);
+        d->vymaz();
+        napis(QStringLiteral("SELECT * FROM t"));
+        stiskni(Qt::Key_Space, Qt::ControlModifier);
+        const QStringList prvni = seznamDoplnovani(editor());
+        QCOMPARE(prvni.size(), 1000);
+        QVERIFY(!prvni.contains(QStringLiteral("t1200")));
+        // "t1" fits 312 names: all of them now; the list follows "t12" by itself.
+        napis(QStringLiteral("12"));
+        const QStringList dalsi = seznamDoplnovani(editor());
+        QCOMPARE(dalsi.size(), 312);
+        QVERIFY(dalsi.contains(QStringLiteral("t1200")));
+        QCOMPARE(editor()->SendScintilla(SB::SCI_AUTOCGETCURRENT), long(dalsi.indexOf(QStringLiteral("t12"))));
+        stiskni(Qt::Key_Escape);
+        QCOMPARE(editor()->text(), QStringLiteral("SELECT * FROM t12"));
+    }
+
     // ---- Find and replace ------------------------------------------------
 
     void hledaniANahrazeni()

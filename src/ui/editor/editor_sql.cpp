@@ -407,7 +407,9 @@ void Nastavit_Editor(QsciScintilla* editor, QsciLexer* zvyrazneni)
     editor->setUnmatchedBraceForegroundColor(text);
     editor->setUnmatchedBraceBackgroundColor(papir);
 
-    // No completion list: neither typing nor a key opens one.
+    // QScintilla's own completion stays off: the SQL editors open the list
+    // themselves with the names of the database (doplnovani_editoru), the
+    // log and the listing none.
     editor->setAutoCompletionSource(QsciScintilla::AcsNone);
     editor->setAutoCompletionThreshold(-1);
     editor->setCallTipsStyle(QsciScintilla::CallTipsNone);

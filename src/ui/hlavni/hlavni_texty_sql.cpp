@@ -2,7 +2,8 @@
 // history/texty_sql): brought back when the file is opened, kept when it is
 // closed, when the program ends and two seconds after typing stops (ten
 // seconds at most while it does not stop), so a crash loses at most those
-// seconds.
+// seconds. What another window on the same database kept meanwhile is merged
+// in tab by tab; when a save fails, closing asks before it lets the texts go.
 #include "hlavni/hlavni.h"
 
 #include "dialogy/dialogy.h"

@@ -43,3 +43,6 @@ public:
 private:
     QSet<QString> m_pouzita;
 };
+
+// SQLite's keywords, in upper case.
+const QStringList& klicovaSlovaSql();

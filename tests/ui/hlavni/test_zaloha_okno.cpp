@@ -441,12 +441,12 @@ private slots:
             });
             QCOMPARE(typ->currentText(), QStringLiteral("Skript SQL (*.sql)"));
             QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(slozka).canonicalPath());
-            QTRY_VERIFY(vSeznamu(dialog, QStringLiteral("jiny.sql")));
+            QTRY_VERIFY_WITH_TIMEOUT(vSeznamu(dialog, QStringLiteral("jiny.sql")), 30000); // (listed by a thread)
             QVERIFY(!vSeznamu(dialog, QStringLiteral("zaloha")));
             typ->setFocus();
             QTest::keyClick(typ, Qt::Key_Down);
             QCOMPARE(typ->currentText(), QStringLiteral("Všechny soubory (*)"));
-            QTRY_VERIFY(vSeznamu(dialog, QStringLiteral("zaloha")));
+            QTRY_VERIFY_WITH_TIMEOUT(vSeznamu(dialog, QStringLiteral("zaloha")), 30000);
             QVERIFY(vSeznamu(dialog, QStringLiteral("jiny.sql")));
             jmeno->setFocus();
             jmeno->clear();

@@ -13,7 +13,7 @@ packages=(
   qt6-base-private-dev
   libqscintilla2-qt6-dev
   libsqlite3-dev sqlite3
-  libexpat1-dev rapidjson-dev
+  libexpat1-dev rapidjson-dev libicu-dev
   python3
 )
 if [ "${1:-}" = "--package" ]; then

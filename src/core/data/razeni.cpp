@@ -139,21 +139,26 @@ bool mimoVlakno(Rizeni& r, const Prubeh& prubeh, F&& prace)
     return !zruseno;
 }
 
-// Splits [0, n) among a few threads (this one among them) when n is large:
-// f(od, do_, cislo) for each part. The first exception of a part that is
-// not a stop passes through once every part has ended.
-template <typename F>
-void paralelne(qint64 n, Rizeni& r, F&& f)
+// The threads for work on n rows: a few when n is large.
+int vlakenPro(qint64 n)
 {
-    const int vlaken = n >= 65536 ? int(qBound(1u, std::thread::hardware_concurrency(), 4u)) : 1;
-    if (vlaken == 1) {
-        f(qint64(0), n);
+    return n >= 65536 ? int(qBound(1u, std::thread::hardware_concurrency(), 4u)) : 1;
+}
+
+// f(i) for i in [0, vlaken), each in a thread of its own (i == 0 in this
+// one). The first exception of a part that is not a stop passes through once
+// every part has ended.
+template <typename F>
+void veVlaknech(int vlaken, Rizeni& r, F&& f)
+{
+    if (vlaken <= 1) {
+        f(0);
         return;
     }
     std::vector<std::exception_ptr> chyby(static_cast<size_t>(vlaken));
     const auto cast = [&](int i) {
         try {
-            f(n * i / vlaken, n * (i + 1) / vlaken);
+            f(i);
         } catch (...) {
             chyby[size_t(i)] = std::current_exception();
             r.zrusit = true;
@@ -182,6 +187,14 @@ void paralelne(qint64 n, Rizeni& r, F&& f)
     }
     if (zastaveni)
         std::rethrow_exception(zastaveni);
+}
+
+// Splits [0, n) among the threads of vlakenPro(n): f(od, po).
+template <typename F>
+void paralelne(qint64 n, Rizeni& r, F&& f)
+{
+    const int vlaken = vlakenPro(n);
+    veVlaknech(vlaken, r, [&](int i) { f(n * i / vlaken, n * (i + 1) / vlaken); });
 }
 
 // ------------------------------------------------------------ the sort
@@ -228,8 +241,11 @@ constexpr int kNejvicBajtuKlicu = 120;
 
 class Razeni {
 public:
-    Razeni(const SadaVysledku& sada, const std::vector<KlicRazeni>& klice, const QLocale& mistni, Rizeni& r)
-        : m_sada(sada), m_klice(klice), m_mistni(mistni), m_r(r), m_razeni(mistni)
+    // paralelni: the work may be spread among threads (the first Razeni of
+    // a sort; those of its threads keep to their own).
+    Razeni(const SadaVysledku& sada, const std::vector<KlicRazeni>& klice, const QLocale& mistni, Rizeni& r,
+           bool paralelni)
+        : m_sada(sada), m_klice(klice), m_mistni(mistni), m_r(r), m_paralelni(paralelni), m_razeni(mistni)
     {
     }
 
@@ -257,7 +273,10 @@ public:
             if (m < n - zacatek)
                 std::partition(usek, z + n, [&](const Zaznam& x) { return x.k2 == quint32(trida); });
             switch (trida) {
-            case 0: dokonci(usek, m, k); break;
+            case 0:
+                dokonci(usek, m, k, false);
+                hlas(m, hlasit);
+                break;
             case 1: seradCisla(usek, m, k, hlasit); break;
             case 2:
                 if (m_razeni.bajtove())
@@ -267,24 +286,52 @@ public:
                 break;
             default: seradBajty(usek, m, k, hlasit); break;
             }
-            if (trida == 0)
-                hlas(m, hlasit);
             zacatek += m;
             kontrola(m_r);
         }
     }
 
+    // Groups of equal key bytes [od, od + 12) of texts: those whose sort
+    // keys go on are sorted by their next bytes.
+    void upresniTexty(Zaznam* z, qint64 n, size_t k, int od)
+    {
+        const int sloupec = m_klice[k].sloupec;
+        const bool sestupne = m_klice[k].sestupne;
+        skupiny(z, n, [&](Zaznam* s, qint64 m) {
+            const quint32 posledni = sestupne ? ~s[0].k2 : s[0].k2;
+            if ((posledni & 0xFF) == 0 || stejneBajty(s, m, sloupec)) {
+                dokonci(s, m, k, true); // the whole keys are equal
+                return;
+            }
+            const int dal = od + kBajtuKlice;
+            if (dal >= kNejvicBajtuKlicu) {
+                seradPorovnanim(s, m, k);
+                return;
+            }
+            quint8 b[kBajtuKlice];
+            for (qint64 i = 0; i < m; ++i) {
+                m_razeni.castKlice(bunka(s[i].radek, sloupec).bajty(), dal, b, kBajtuKlice);
+                ulozKlic(s[i], b, sestupne);
+                if ((i & 1023) == 1023)
+                    kontrola(m_r);
+            }
+            std::sort(s, s + m, podleKlice);
+            upresniTexty(s, m, k, dal);
+        });
+    }
+
 private:
     const Bunka& bunka(quint32 radek, int sloupec) const { return m_sada.bunka(radek, sloupec); }
 
-    // Rows equal by the k-th key: by the next key, else by their stored order.
-    void dokonci(Zaznam* z, qint64 n, size_t k)
+    // Rows equal by the k-th key: by the next key, else by their stored
+    // order (which they may have already: vPoradiRadku).
+    void dokonci(Zaznam* z, qint64 n, size_t k, bool vPoradiRadku)
     {
         if (n < 2)
             return;
         if (k + 1 < m_klice.size())
             serad(z, n, k + 1, false);
-        else
+        else if (!vPoradiRadku)
             std::sort(z, z + n, [](const Zaznam& a, const Zaznam& b) { return a.radek < b.radek; });
     }
 
@@ -300,8 +347,23 @@ private:
         const bool sestupne = m_klice[k].sestupne;
         bool cela = true;
         bool realna = true;
-        for (qint64 i = 0; i < n; ++i)
-            (bunka(z[i].radek, sloupec).typ == SQLITE_INTEGER ? realna : cela) = false;
+        qint64 nejmensi = std::numeric_limits<qint64>::max();
+        qint64 nejvetsi = std::numeric_limits<qint64>::min();
+        for (qint64 i = 0; i < n; ++i) {
+            const Bunka& b = bunka(z[i].radek, sloupec);
+            if (b.typ == SQLITE_INTEGER) {
+                realna = false;
+                nejmensi = qMin(nejmensi, b.cislo);
+                nejvetsi = qMax(nejvetsi, b.cislo);
+            } else {
+                cela = false;
+            }
+        }
+        kontrola(m_r);
+        if (cela && quint64(nejvetsi) - quint64(nejmensi) <= 0xFFFFFFFFu) {
+            seradMalaCela(z, n, k, nejmensi, quint64(nejvetsi) - quint64(nejmensi), hlasit);
+            return;
+        }
         for (qint64 i = 0; i < n; ++i) {
             const Bunka& b = bunka(z[i].radek, sloupec);
             quint64 u;
@@ -327,17 +389,50 @@ private:
         std::sort(z, z + n, podleKlice);
         skupiny(z, n, [&](Zaznam* s, qint64 m) {
             if (cela || realna)
-                dokonci(s, m, k);
+                dokonci(s, m, k, true);
             else
                 seradPorovnanim(s, m, k);
         });
+    }
+
+    // Integers within 2^32 of each other: the value and the stored row in
+    // one 64-bit number, sorted in the front half of the rows' own memory.
+    void seradMalaCela(Zaznam* z, qint64 n, size_t k, qint64 nejmensi, quint64 rozsah, bool hlasit)
+    {
+        const int sloupec = m_klice[k].sloupec;
+        const bool sestupne = m_klice[k].sestupne;
+        auto* u = reinterpret_cast<quint64*>(z);
+        // u[i] lies within z[i / 2]: each row is read before its place is
+        // written.
+        for (qint64 i = 0; i < n; ++i) {
+            const quint32 radek = z[i].radek;
+            quint64 v = quint64(bunka(radek, sloupec).cislo) - quint64(nejmensi);
+            if (sestupne)
+                v = rozsah - v;
+            u[i] = (v << 32) | radek;
+            if ((i & 4095) == 4095) {
+                kontrola(m_r);
+                hlas(4096, hlasit);
+            }
+        }
+        hlas(n & 4095, hlasit);
+        std::sort(u, u + n);
+        // Back from the end: z[i] covers u[2i] and u[2i + 1], read before.
+        for (qint64 i = n - 1; i >= 0; --i) {
+            const quint64 x = u[i];
+            z[i].radek = quint32(x);
+            z[i].k1 = x >> 32;
+            z[i].k2 = 0;
+        }
+        if (k + 1 < m_klice.size())
+            skupiny(z, n, [&](Zaznam* s, qint64 m) { dokonci(s, m, k, true); });
     }
 
     void seradTexty(Zaznam* z, qint64 n, size_t k, bool hlasit)
     {
         const int sloupec = m_klice[k].sloupec;
         const bool sestupne = m_klice[k].sestupne;
-        paralelne(n, m_r, [&](qint64 od, qint64 po) {
+        const auto klice = [&](qint64 od, qint64 po) {
             // Each thread with a collator of its own.
             const RazeniTextu razeni(m_mistni);
             quint8 b[kBajtuKlice];
@@ -350,37 +445,30 @@ private:
                 }
             }
             hlas((po - od) & 1023, hlasit);
-        });
+        };
+        if (m_paralelni)
+            paralelne(n, m_r, klice);
+        else
+            klice(0, n);
         std::sort(z, z + n, podleKlice);
-        upresniTexty(z, n, k, 0);
-    }
-
-    // Groups of equal key bytes [od, od + 12): those whose sort keys go on
-    // by their next bytes.
-    void upresniTexty(Zaznam* z, qint64 n, size_t k, int od)
-    {
-        const int sloupec = m_klice[k].sloupec;
-        const bool sestupne = m_klice[k].sestupne;
-        skupiny(z, n, [&](Zaznam* s, qint64 m) {
-            const quint32 posledni = sestupne ? ~s[0].k2 : s[0].k2;
-            if ((posledni & 0xFF) == 0 || stejneBajty(s, m, sloupec)) {
-                dokonci(s, m, k); // the whole keys are equal
-                return;
-            }
-            const int dal = od + kBajtuKlice;
-            if (dal >= kNejvicBajtuKlicu) {
-                seradPorovnanim(s, m, k);
-                return;
-            }
-            quint8 b[kBajtuKlice];
-            for (qint64 i = 0; i < m; ++i) {
-                m_razeni.castKlice(bunka(s[i].radek, sloupec).bajty(), dal, b, kBajtuKlice);
-                ulozKlic(s[i], b, sestupne);
-                if ((i & 1023) == 1023)
-                    kontrola(m_r);
-            }
-            std::sort(s, s + m, podleKlice);
-            upresniTexty(s, m, k, dal);
+        const int vlaken = m_paralelni ? vlakenPro(n) : 1;
+        if (vlaken == 1) {
+            upresniTexty(z, n, k, 0);
+            return;
+        }
+        // The groups of equal bytes among the threads: parts of about equal
+        // size, each ending where a group ends.
+        std::vector<qint64> hranice{0};
+        for (int i = 1; i < vlaken; ++i) {
+            qint64 h = qMax(hranice.back(), n * i / vlaken);
+            while (h > 0 && h < n && stejnyKlic(z[h - 1], z[h]))
+                ++h;
+            hranice.push_back(h);
+        }
+        hranice.push_back(n);
+        veVlaknech(vlaken, m_r, [&](int i) {
+            Razeni vlastni(m_sada, m_klice, m_mistni, m_r, false);
+            vlastni.upresniTexty(z + hranice[size_t(i)], hranice[size_t(i) + 1] - hranice[size_t(i)], k, 0);
         });
     }
 
@@ -402,7 +490,8 @@ private:
         for (qint64 i = 0; i < n; ++i) {
             const QByteArrayView t = bunka(z[i].radek, sloupec).bajty();
             quint8 b[kBajtuKlice] = {};
-            std::memcpy(b, t.data(), size_t(qMin<qsizetype>(t.size(), kBajtuKlice)));
+            if (!t.isEmpty())
+                std::memcpy(b, t.data(), size_t(qMin<qsizetype>(t.size(), kBajtuKlice)));
             ulozKlic(z[i], b, sestupne);
             if ((i & 4095) == 4095) {
                 kontrola(m_r);
@@ -433,7 +522,7 @@ private:
             while (j < n && porovnej(z[i], z[j]) == 0)
                 ++j;
             if (j - i > 1)
-                dokonci(z + i, j - i, k);
+                dokonci(z + i, j - i, k, true);
             i = j;
         }
     }
@@ -457,6 +546,7 @@ private:
     const std::vector<KlicRazeni>& m_klice;
     const QLocale& m_mistni;
     Rizeni& m_r;
+    const bool m_paralelni;
     RazeniTextu m_razeni;
 };
 
@@ -551,7 +641,7 @@ std::optional<PoradiRadku> spoctiPoradi(const SadaVysledku& sada, const std::vec
                 r.celkem = ulozeno + (klice.empty() ? 0 : pocet);
             }
             if (!klice.empty()) {
-                Razeni razeni(sada, klice, mistni, r);
+                Razeni razeni(sada, klice, mistni, r, true);
                 razeni.serad(z, pocet, 0, true);
             } else if (zaklad) {
                 // Without keys the rows go back to their stored order.

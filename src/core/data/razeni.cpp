@@ -12,6 +12,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 // ------------------------------------------------------------ the keys
 
@@ -396,11 +397,19 @@ private:
     }
 
     // Integers within 2^32 of each other: the value and the stored row in
-    // one 64-bit number, sorted in the front half of the rows' own memory.
+    // one 64-bit number, sorted by its bits (radix sort) in the rows' own
+    // memory: the numbers in its front half, the sort's second copy in the
+    // back half.
     void seradMalaCela(Zaznam* z, qint64 n, size_t k, qint64 nejmensi, quint64 rozsah, bool hlasit)
     {
         const int sloupec = m_klice[k].sloupec;
         const bool sestupne = m_klice[k].sestupne;
+        quint32 nejvetsiRadek = 0;
+        for (qint64 i = 0; i < n; ++i)
+            nejvetsiRadek = qMax(nejvetsiRadek, z[i].radek);
+        const auto bitu = [](quint64 x) { return x == 0 ? 0 : 64 - qCountLeadingZeroBits(x); };
+        const int bituRadku = bitu(nejvetsiRadek);
+        const int bituCelkem = bituRadku + bitu(rozsah);
         auto* u = reinterpret_cast<quint64*>(z);
         // u[i] lies within z[i / 2]: each row is read before its place is
         // written.
@@ -409,19 +418,38 @@ private:
             quint64 v = quint64(bunka(radek, sloupec).cislo) - quint64(nejmensi);
             if (sestupne)
                 v = rozsah - v;
-            u[i] = (v << 32) | radek;
+            u[i] = (v << bituRadku) | radek;
             if ((i & 4095) == 4095) {
                 kontrola(m_r);
                 hlas(4096, hlasit);
             }
         }
         hlas(n & 4095, hlasit);
-        std::sort(u, u + n);
+        quint64* a = u;
+        quint64* b = u + n;
+        constexpr int kBituCislice = 11;
+        std::vector<qint64> pocty(size_t(1) << kBituCislice);
+        for (int posun = 0; posun < bituCelkem; posun += kBituCislice) {
+            std::fill(pocty.begin(), pocty.end(), 0);
+            const quint64 maska = (quint64(1) << kBituCislice) - 1;
+            for (qint64 i = 0; i < n; ++i)
+                ++pocty[size_t((a[i] >> posun) & maska)];
+            qint64 soucet = 0;
+            for (qint64& p : pocty)
+                soucet += std::exchange(p, soucet);
+            for (qint64 i = 0; i < n; ++i)
+                b[pocty[size_t((a[i] >> posun) & maska)]++] = a[i];
+            std::swap(a, b);
+            kontrola(m_r);
+        }
+        if (a != u)
+            std::memcpy(u, a, size_t(n) * sizeof(quint64));
         // Back from the end: z[i] covers u[2i] and u[2i + 1], read before.
+        const quint64 maskaRadku = (quint64(1) << bituRadku) - 1;
         for (qint64 i = n - 1; i >= 0; --i) {
             const quint64 x = u[i];
-            z[i].radek = quint32(x);
-            z[i].k1 = x >> 32;
+            z[i].radek = quint32(x & maskaRadku);
+            z[i].k1 = x >> bituRadku;
             z[i].k2 = 0;
         }
         if (k + 1 < m_klice.size())

@@ -55,6 +55,7 @@ THlavni::THlavni(const QString& adresarProgramu, QWidget* rodic)
     vytvorVypisy();
     vytvorSchranku();
     vytvorZalohu();
+    vytvorRazeni();
 }
 
 THlavni::~THlavni()
@@ -217,6 +218,10 @@ void THlavni::Nastavit_Akce()
     for (QAction* a : {Akce_SirkaPoliPodleZahlavi, Akce_SirkaPoliMin, Akce_Export, Akce_VypisSloupce,
                        Akce_VypisRadku, Akce_VypisMemo, Akce_Info})
         a->setEnabled(s.vysledek);
+    // Sort, filter and find: while a result is shown.
+    for (QAction* a : {Akce_Hledat, Akce_HledatDalsi, Akce_HledatPredchozi, Akce_ZrusitFiltry})
+        if (a)
+            a->setEnabled(s.vysledek);
 }
 
 bool THlavni::FormClose()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/pravidla_akci.h"
+#include "data/razeni.h"
 #include "data/sada_vysledku.h"
 #include "sqlite/spojeni.h"
 
@@ -21,6 +22,8 @@ class QToolButton;
 class QWidget;
 class QsciScintilla;
 class ModelVysledku;
+class HlavickaFiltru;
+class QLineEdit;
 struct StavPrubehu;
 class OknoPrubehu;
 
@@ -227,6 +230,43 @@ private:
     // Puts the whole value text of the grid's current cell on the clipboard;
     // several selected cells as tab-separated lines (kopie_rozsahu).
     void Akce_KopirovatExecute();
+
+public:
+    // ---- Sort, filter and find in the result grid (hlavni_razeni.cpp) -----
+    // Connects the column titles, the filter fields and the find commands;
+    // called once by the constructor.
+    void vytvorRazeni();
+    // A click on a column title: the sort by it (pridat: a further key).
+    void Seradit_PodleSloupce(int sloupec, bool pridat);
+    // Uses the conditions of the filter fields (marks those that cannot be
+    // read).
+    void Pouzit_Filtry();
+    void Akce_ZrusitFiltryExecute();
+    // Ctrl+F: the find field under the grid; F3 and Shift+F3: the next and
+    // the previous cell that meets its condition.
+    void Akce_HledatExecute();
+    void Akce_HledatDalsiExecute();
+    void Akce_HledatPredchoziExecute();
+
+    QAction *Akce_ZrusitFiltry = nullptr, *Akce_Hledat = nullptr, *Akce_HledatDalsi = nullptr,
+            *Akce_HledatPredchozi = nullptr;
+    HlavickaFiltru* DBGrid1_Hlavicka = nullptr;
+    QWidget* Panel_Hledani = nullptr;
+    QLineEdit* E_Hledat = nullptr;
+    QLabel* La_Hledani = nullptr;
+
+private:
+    // Shows the records in the order of klice, with the conditions of the
+    // filter fields; false when the user stopped it ("Storno": the order
+    // stays as it was).
+    bool Obnovit_Poradi(const std::vector<KlicRazeni>& klice);
+    void Hledat(bool vpred);
+    // The status strip: how many records the filter hides.
+    void Ukazat_StavFiltru(const QString& text = QString());
+    // A new result: no sort, no filter.
+    void Vymazat_Poradi();
+    std::vector<KlicRazeni> m_klice;       // the keys the grid shows
+    std::vector<QString> m_pouziteFiltry;  // the conditions in use, by column
 
 public:
     // ---- Table lists that follow the schema (hlavni_schema.cpp) -----------

@@ -137,6 +137,8 @@ QVariant ModelVysledku::headerData(int sekce, Qt::Orientation smer, int role) co
         const QString& jmeno = m_sada.pole(sekce).jmeno;
         if (role == Qt::DisplayRole)
             return jmeno + oznaceniRazeni(m_razeni, sekce);
+        if (role == Qt::EditRole)
+            return jmeno; // the field's name alone
         if (role == Qt::AccessibleTextRole || role == Qt::ToolTipRole) {
             const QString popis = popisRazeni(m_razeni, sekce);
             return popis.isEmpty() ? jmeno : jmeno + QStringLiteral(", ") + popis;

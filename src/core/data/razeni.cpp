@@ -651,12 +651,13 @@ std::optional<PoradiRadku> spoctiPoradi(const SadaVysledku& sada, const std::vec
                             }
                         if (plati)
                             z[m++].radek = quint32(radek);
-                        if (((radek - od) & 1023) == 1023) {
-                            kontrola(r);
-                            r.hotovo += 1024;
-                        }
+                        // A condition may cost much (a regular expression
+                        // on a long text): a stop is looked for every row.
+                        kontrola(r);
+                        if (((radek - od) & 63) == 63)
+                            r.hotovo += 64;
                     }
-                    r.hotovo += (po - od) & 1023;
+                    r.hotovo += (po - od) & 63;
                     std::lock_guard<std::mutex> zz(zamek);
                     casti.emplace_back(od, m);
                 });
@@ -735,10 +736,9 @@ Nalez najdi(const SadaVysledku& sada, const std::vector<std::optional<PodminkaFi
                     return;
                 }
             }
-            if ((krok & 4095) == 0) {
-                kontrola(r);
+            kontrola(r);
+            if ((krok & 63) == 0)
                 r.hotovo = krok / sloupcu;
-            }
         }
     });
     if (!hotovo)

@@ -259,7 +259,9 @@ private:
     // Shows the records in the order of klice, with the conditions of the
     // filter fields; false when the user stopped it ("Storno": the order
     // stays as it was).
-    bool Obnovit_Poradi(const std::vector<KlicRazeni>& klice);
+    // zaznam: the record (from 1) to keep current, when not the grid's
+    // current one (0).
+    bool Obnovit_Poradi(const std::vector<KlicRazeni>& klice, qint64 zaznam = 0);
     void Hledat(bool vpred);
     // The status strip: how many records the filter hides.
     void Ukazat_StavFiltru(const QString& text = QString());
@@ -267,6 +269,9 @@ private:
     void Vymazat_Poradi();
     std::vector<KlicRazeni> m_klice;       // the keys the grid shows
     std::vector<QString> m_pouziteFiltry;  // the conditions in use, by column
+    // The record the user was on when a column title was pressed: the grid
+    // moves its current cell to the column's top before the click sorts.
+    qint64 m_zaznamPredKlikem = 0;
 
 public:
     // ---- Table lists that follow the schema (hlavni_schema.cpp) -----------

@@ -24,9 +24,13 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <utility>
+
 void THlavni::vytvorRazeni()
 {
     DBGrid1_Hlavicka = pridejFiltryMrizky(DBGrid1);
+    connect(DBGrid1_Hlavicka, &HlavickaFiltru::stisknutiTitulku, this,
+            [this] { m_zaznamPredKlikem = SQLQuery1.otevrena() ? SQLQuery1.cisloZaznamu() : 0; });
     connect(DBGrid1_Hlavicka, &HlavickaFiltru::klikNaSloupec, this, [this](int sloupec, bool pridat) {
         provedPrikaz([this, sloupec, pridat] { Seradit_PodleSloupce(sloupec, pridat); });
     });
@@ -117,7 +121,10 @@ void THlavni::Seradit_PodleSloupce(int sloupec, bool pridat)
 {
     if (m_behSQL || !SQLQuery1.otevrena() || sloupec < 0 || sloupec >= SQLQuery1.pocetPoli())
         return;
-    Obnovit_Poradi(klikNaSloupec(m_klice, sloupec, pridat));
+    // The record the user was on stays current (and moves with its row),
+    // not the top one the press made current; the current cell is in the
+    // column clicked, which the press selected.
+    Obnovit_Poradi(klikNaSloupec(m_klice, sloupec, pridat), std::exchange(m_zaznamPredKlikem, 0));
 }
 
 void THlavni::Pouzit_Filtry()
@@ -134,7 +141,7 @@ void THlavni::Akce_ZrusitFiltryExecute()
         Obnovit_Poradi(m_klice);
 }
 
-bool THlavni::Obnovit_Poradi(const std::vector<KlicRazeni>& klice)
+bool THlavni::Obnovit_Poradi(const std::vector<KlicRazeni>& klice, qint64 zaznam)
 {
     const int poli = SQLQuery1.pocetPoli();
     const MistniFormaty formaty{QLocale()};
@@ -172,6 +179,8 @@ bool THlavni::Obnovit_Poradi(const std::vector<KlicRazeni>& klice)
         if (radku > 0 && r.top() == 0 && r.bottom() == radku - 1)
             celeSloupce.emplace_back(r.left(), r.right());
     const int sloupec = DBGrid1->currentIndex().column();
+    if (zaznam > 0 && zaznam != SQLQuery1.cisloZaznamu())
+        SQLQuery1.presunNa(zaznam);
 
     if (klice.empty() && filtry.empty()) {
         vyber->clearSelection();
@@ -208,7 +217,8 @@ bool THlavni::Obnovit_Poradi(const std::vector<KlicRazeni>& klice)
     // selected again.
     const int novychRadku = m_model->rowCount();
     if (sloupec >= 0 && SQLQuery1.cisloZaznamu() > 0 && DBGrid1->currentIndex().column() != sloupec)
-        DBGrid1->setCurrentIndex(m_model->index(int(SQLQuery1.cisloZaznamu() - 1), sloupec));
+        vyber->setCurrentIndex(m_model->index(int(SQLQuery1.cisloZaznamu() - 1), sloupec),
+                               QItemSelectionModel::NoUpdate);
     if (novychRadku > 0 && !celeSloupce.empty()) {
         QItemSelection sloupce;
         for (const auto& [od, po] : celeSloupce)

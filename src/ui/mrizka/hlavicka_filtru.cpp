@@ -275,6 +275,8 @@ void HlavickaFiltru::rozmistiPole()
 void HlavickaFiltru::mousePressEvent(QMouseEvent* udalost)
 {
     m_modifikatory = udalost->modifiers();
+    if (udalost->button() == Qt::LeftButton)
+        emit stisknutiTitulku();
     QHeaderView::mousePressEvent(udalost);
 }
 

@@ -46,6 +46,9 @@ public slots:
     void rozmistiPole();
 
 signals:
+    // A button pressed on a title (before the grid selects its column and
+    // moves its current cell there), and the click on it.
+    void stisknutiTitulku();
     void klikNaSloupec(int sloupec, bool pridat);
     void filtrZmenen();
     void zrusitFiltry();

@@ -77,7 +77,8 @@ private slots:
                                   "Akce_usporadat_historii", "Akce_NapovedaOnLine", "Akce_Tutorial",
                                   "Akce_Dokum", "Akce_Domu", "Akce_OProgramu", "Akce_Kopirovat"};
         const QList<QAction*> akce = okno->findChildren<QAction*>(QRegularExpression(QStringLiteral("^Akce_")));
-        QCOMPARE(akce.size(), 28);
+        // 28 of the window's commands and the grid's four of sort, filter and find.
+        QCOMPARE(akce.size(), 32);
         for (QAction* a : akce)
             QVERIFY2(a->isEnabled() == zapnute.contains(a->objectName()), qPrintable(a->objectName()));
     }

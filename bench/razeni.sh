@@ -12,16 +12,20 @@
 #   sort_text_ratio=… sort_int_ratio=… filter_contains_ratio=…
 # (program time / shell time). sort_memory_mb is the peak memory the text
 # sort adds above the fetched result (after the first run, which also loads
-# ICU's collation data: printed apart).
+# ICU's collation data: printed apart). Before them, the same sort and filter
+# in the real window (bench_razeni_okno, offscreen): from the click or the
+# Enter to the first paint of the grid in its new order, and the longest
+# time between two paints of the grid meanwhile.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/priprava.sh
-sestav generuj_db bench_razeni
+sestav generuj_db bench_razeni bench_razeni_okno
 db=$(databaze 1000000)
 
 echo "load before: $(uptime)"
 program=$("$build/bin/bench_razeni" "$db" "$reps")
 echo "$program"
+okno=$(QT_QPA_PLATFORM=offscreen "$build/bin/bench_razeni_okno" "$db")
 
 # Milliseconds of the fastest of $reps whole runs of the shell.
 shell_ms() {
@@ -50,5 +54,6 @@ echo "sqlite3 SELECT id FROM t (no sort): ${plain} ms"
 echo "sort text (Czech): program ${pt} ms, sqlite3 ORDER BY name COLLATE NOCASE ${text} ms"
 echo "sort integer: program ${pi} ms, sqlite3 ORDER BY qty ${int} ms"
 echo "filter contains: program ${pf} ms, sqlite3 WHERE name LIKE '%nov%' ${like} ms"
+echo "window: $okno"
 echo "sort_text_ms=$pt sort_int_ms=$pi filter_contains_ms=$pf sort_memory_mb=$(awk -v k="$mem_kib" 'BEGIN{printf "%.1f", k/1024}')"
 echo "sort_text_ratio=$(ratio "$pt" "$text") sort_int_ratio=$(ratio "$pi" "$int") filter_contains_ratio=$(ratio "$pf" "$like")"

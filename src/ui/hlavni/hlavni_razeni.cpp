@@ -35,8 +35,6 @@ void THlavni::vytvorRazeni()
         provedPrikaz([this, sloupec, pridat] { Seradit_PodleSloupce(sloupec, pridat); });
     });
     connect(DBGrid1_Hlavicka, &HlavickaFiltru::filtrZmenen, this, [this] { provedPrikaz([this] { Pouzit_Filtry(); }); });
-    connect(DBGrid1_Hlavicka, &HlavickaFiltru::zrusitFiltry, this,
-            [this] { provedPrikaz([this] { Akce_ZrusitFiltryExecute(); }); });
     connect(&SQLQuery1, &SadaVysledku::poZmeneStruktury, this, &THlavni::Vymazat_Poradi);
 
     QWidget* list = DBGrid1->parentWidget();
@@ -61,12 +59,10 @@ void THlavni::vytvorRazeni()
                                 QStringLiteral("Najít předchozí buňku, která odpovídá hledání"),
                                 QKeySequence(Qt::SHIFT | Qt::Key_F3));
     pripoj(Akce_ZrusitFiltry, &THlavni::Akce_ZrusitFiltryExecute);
+    DBGrid1_Hlavicka->pridejDoNabidky(Akce_ZrusitFiltry);
     pripoj(Akce_Hledat, &THlavni::Akce_HledatExecute);
     pripoj(Akce_HledatDalsi, &THlavni::Akce_HledatDalsiExecute);
     pripoj(Akce_HledatPredchozi, &THlavni::Akce_HledatPredchoziExecute);
-    PMenu_Data->addSeparator();
-    for (QAction* a : {Akce_Hledat, Akce_HledatDalsi, Akce_HledatPredchozi, Akce_ZrusitFiltry})
-        PMenu_Data->addAction(a);
 
     // The find field under the grid, shown by Ctrl+F.
     Panel_Hledani = new QWidget(list);

@@ -200,11 +200,16 @@ QMenu* HlavickaFiltru::nabidkaOperatoru(int sloupec)
         const QString vlozit = QString::fromLatin1(o.vlozit);
         connect(a, &QAction::triggered, this, [this, sloupec, vlozit] { vlozOperator(sloupec, vlozit); });
     }
-    nabidka->addSeparator();
-    QAction* zrusit = nabidka->addAction(QStringLiteral("Zrušit všechny filtry"));
-    zrusit->setObjectName(QStringLiteral("Akce_ZrusitFiltryMenu"));
-    connect(zrusit, &QAction::triggered, this, &HlavickaFiltru::zrusitFiltry);
+    if (!m_prikazy.isEmpty()) {
+        nabidka->addSeparator();
+        nabidka->addActions(m_prikazy);
+    }
     return nabidka;
+}
+
+void HlavickaFiltru::pridejDoNabidky(QAction* akce)
+{
+    m_prikazy.append(akce);
 }
 
 void HlavickaFiltru::vlozOperator(int sloupec, const QString& operatorText)

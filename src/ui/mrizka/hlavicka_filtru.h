@@ -14,8 +14,8 @@ class QTableView;
 // further key). A field's text is a condition (data/filtr.h); Enter or
 // leaving a changed field asks for it to be used (filtrZmenen); Esc puts
 // back the text last used. A button in each field opens the menu of the
-// operators, which puts the operator in front of what the field holds, and
-// offers to clear every filter. A condition that cannot be read is marked
+// operators, which puts the operator in front of what the field holds,
+// followed by the commands given (pridejDoNabidky: clearing every filter). A condition that cannot be read is marked
 // at its field: a reddish field, the reason in its tool tip and for screen
 // readers.
 class HlavickaFiltru : public QHeaderView {
@@ -37,6 +37,8 @@ public:
     QString chyba(int sloupec) const;
     // The menu of the operators of a field (built when first asked for).
     QMenu* nabidkaOperatoru(int sloupec);
+    // A command at the end of every field's menu.
+    void pridejDoNabidky(QAction* akce);
 
     QSize sizeHint() const override;
     void setModel(QAbstractItemModel* model) override;
@@ -51,7 +53,6 @@ signals:
     void stisknutiTitulku();
     void klikNaSloupec(int sloupec, bool pridat);
     void filtrZmenen();
-    void zrusitFiltry();
 
 protected:
     void updateGeometries() override;
@@ -71,6 +72,7 @@ private:
     std::vector<QString> m_pouzite;
     std::vector<QString> m_chyby;
     std::vector<QMenu*> m_nabidky;
+    QList<QAction*> m_prikazy;
     Qt::KeyboardModifiers m_modifikatory;
 };
 

@@ -364,8 +364,9 @@ private slots:
         QTest::mouseClick(tlacitko, Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
         nabidka = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        QAction* zrusit = nabidka->findChild<QAction*>(QStringLiteral("Akce_ZrusitFiltryMenu"));
-        QVERIFY(zrusit);
+        QAction* zrusit = okno->Akce_ZrusitFiltry;
+        QVERIFY(nabidka->actions().contains(zrusit));
+        QCOMPARE(zrusit->text(), QStringLiteral("Zrušit všechny filtry"));
         QTest::mouseClick(nabidka, Qt::LeftButton, {}, nabidka->actionGeometry(zrusit).center());
         QCOMPARE(sloupec(0), sqlite(QStringLiteral("SELECT id FROM f ORDER BY r, id")));
         for (int c = 0; c < 5; ++c)

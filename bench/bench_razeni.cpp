@@ -7,7 +7,8 @@
 // the call to the finished order, the best of the repetitions; for each the
 // peak memory it added above the level before it (the kernel's high-water
 // mark, reset before every run) is printed next to the memory of the fetched
-// result, the first run (which also loads ICU's collation data) apart. Every
+// result, the first run (which also loads ICU's collation data) apart, and
+// the CPU time of the best run (its threads together). Every
 // order is checked: the texts follow the collation, the integers ascend, the
 // filtered rows are those that contain the text.
 //   bench_razeni <database> <repetitions>
@@ -21,11 +22,21 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
+// The CPU time of the process (all its threads) in milliseconds.
+qint64 casProcesoru()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
 struct Mereni {
     qint64 nejlepsiMs = -1;
+    qint64 cpuMs = -1; // the CPU time of the run with the best time
     qint64 prvniSpickaKib = 0;
     qint64 spickaKib = 0; // the worst of the runs after the first
     qint64 zaznamu = 0;
@@ -39,9 +50,11 @@ Mereni mer(int opakovani, F&& spust)
     for (int i = 0; i < opakovani + 1; ++i) {
         vynulujSpicku();
         const qint64 pred = udajStavu("VmRSS:");
+        const qint64 cpu = casProcesoru();
         hodiny.restart();
         const std::optional<PoradiRadku> poradi = spust();
         const qint64 ms = hodiny.elapsed();
+        const qint64 cpuMs = casProcesoru() - cpu;
         const qint64 spicka = udajStavu("VmHWM:") - pred;
         if (!poradi)
             std::exit(1);
@@ -51,8 +64,10 @@ Mereni mer(int opakovani, F&& spust)
             continue; // the first run loads ICU's data
         }
         m.spickaKib = qMax(m.spickaKib, spicka);
-        if (m.nejlepsiMs < 0 || ms < m.nejlepsiMs)
+        if (m.nejlepsiMs < 0 || ms < m.nejlepsiMs) {
             m.nejlepsiMs = ms;
+            m.cpuMs = cpuMs;
+        }
     }
     return m;
 }
@@ -128,8 +143,8 @@ int main(int argc, char* argv[])
         }
 
         const auto tiskni = [&](const char* jmenoMereni, const Mereni& m) {
-            std::printf("%s ms=%lld rows=%lld peak_above_kib=%lld first_run_peak_above_kib=%lld\n", jmenoMereni,
-                        m.nejlepsiMs, m.zaznamu, m.spickaKib, m.prvniSpickaKib);
+            std::printf("%s ms=%lld cpu_ms=%lld rows=%lld peak_above_kib=%lld first_run_peak_above_kib=%lld\n",
+                        jmenoMereni, m.nejlepsiMs, m.cpuMs, m.zaznamu, m.spickaKib, m.prvniSpickaKib);
         };
         tiskni("sort_text", text);
         tiskni("sort_int", cela);

@@ -10,7 +10,9 @@
 # ends with
 #   sort_text_ms=… sort_int_ms=… filter_contains_ms=… sort_memory_mb=…
 #   sort_text_ratio=… sort_int_ratio=… filter_contains_ratio=…
-# (program time / shell time). sort_memory_mb is the peak memory the text
+# (program time / shell time), and the program's CPU time of each (its threads
+# together: on a loaded machine the times above grow with the load, the CPU
+# times much less). sort_memory_mb is the peak memory the text
 # sort adds above the fetched result (after the first run, which also loads
 # ICU's collation data: printed apart). Before them, the same sort and filter
 # in the real window (bench_razeni_okno, offscreen): from the click or the
@@ -56,4 +58,5 @@ echo "sort integer: program ${pi} ms, sqlite3 ORDER BY qty ${int} ms"
 echo "filter contains: program ${pf} ms, sqlite3 WHERE name LIKE '%nov%' ${like} ms"
 echo "window: $okno"
 echo "sort_text_ms=$pt sort_int_ms=$pi filter_contains_ms=$pf sort_memory_mb=$(awk -v k="$mem_kib" 'BEGIN{printf "%.1f", k/1024}')"
+echo "sort_text_cpu_ms=$(field sort_text cpu_ms) sort_int_cpu_ms=$(field sort_int cpu_ms) filter_contains_cpu_ms=$(field filter_contains cpu_ms)"
 echo "sort_text_ratio=$(ratio "$pt" "$text") sort_int_ratio=$(ratio "$pi" "$int") filter_contains_ratio=$(ratio "$pf" "$like")"

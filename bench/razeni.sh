@@ -48,7 +48,7 @@ int=$(shell_ms "SELECT id FROM t ORDER BY qty")
 like=$(shell_ms "SELECT id FROM t WHERE name LIKE '%nov%'")
 echo "load after: $(uptime)"
 
-field() { echo "$program" | sed -nE "s/^$1 .*$2=([0-9]+).*/\1/p"; }
+field() { echo "$program" | sed -nE "s/^$1 (.* )?$2=([0-9]+).*/\2/p"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN{printf "%.2f", a/(b>0?b:1)}'; }
 pt=$(field sort_text ms); pi=$(field sort_int ms); pf=$(field filter_contains ms)
 mem_kib=$(field sort_text peak_above_kib)

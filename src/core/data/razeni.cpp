@@ -593,7 +593,6 @@ std::optional<PoradiRadku> spoctiPoradi(const SadaVysledku& sada, const std::vec
                                         const std::vector<FiltrSloupce>& filtry, const QLocale& mistni,
                                         const Prubeh& prubeh, const PoradiRadku* zaklad)
 {
-    const std::vector<FiltrSloupce>& filtryVlakna = filtry;
     const qint64 ulozeno = sada.ulozeno();
     if (ulozeno > qint64(std::numeric_limits<quint32>::max()))
         throw Chyba(QStringLiteral("Výsledek má příliš mnoho řádků na řazení a filtr (nejvýše %1).")
@@ -636,15 +635,15 @@ std::optional<PoradiRadku> spoctiPoradi(const SadaVysledku& sada, const std::vec
                 paralelne(ulozeno, r, [&](qint64 od, qint64 po) {
                     VyhodnoceniFiltru vyhodnoceni(sada, mistni);
                     // Regular expressions of this thread's own.
-                    std::vector<FiltrSloupce> filtry = filtryVlakna;
-                    for (FiltrSloupce& f : filtry)
+                    std::vector<FiltrSloupce> podminky = filtry;
+                    for (FiltrSloupce& f : podminky)
                         if (f.podminka.druh == PodminkaFiltru::Druh::Vyraz)
                             f.podminka.vyraz = QRegularExpression(f.podminka.vyraz.pattern(),
                                                                   f.podminka.vyraz.patternOptions());
                     qint64 m = od;
                     for (qint64 radek = od; radek < po; ++radek) {
                         bool plati = true;
-                        for (const FiltrSloupce& f : filtry)
+                        for (const FiltrSloupce& f : podminky)
                             if (!vyhodnoceni.splnuje(f.podminka, radek, f.sloupec)) {
                                 plati = false;
                                 break;

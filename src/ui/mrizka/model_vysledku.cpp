@@ -37,6 +37,12 @@ void ModelVysledku::poZmene()
         endResetModel();
 }
 
+qint64 ModelVysledku::radekSady(int radek) const
+{
+    const qint64 zaznamu = m_sada.zobrazeno();
+    return radek < zaznamu ? m_sada.ulozenyRadek(radek) : m_sada.ulozeno() + (radek - zaznamu);
+}
+
 int ModelVysledku::radkuSady() const
 {
     return int(qMin<qint64>(m_sada.zobrazeno(), std::numeric_limits<int>::max()));
@@ -63,7 +69,7 @@ void ModelVysledku::predZmenouPoradi()
     m_drzeneRadky.clear();
     m_drzeneRadky.reserve(size_t(m_drzena.size()));
     for (const QModelIndex& i : std::as_const(m_drzena))
-        m_drzeneRadky.push_back(i.row() < m_sada.zobrazeno() ? m_sada.ulozenyRadek(i.row()) : -1);
+        m_drzeneRadky.push_back(i.row() < m_sada.zobrazeno() ? radekSady(i.row()) : -1);
 }
 
 void ModelVysledku::poZmenePoradi()
@@ -78,7 +84,7 @@ void ModelVysledku::poZmenePoradi()
             misto.insert(r, -1);
     if (!misto.isEmpty())
         for (int i = 0; i < m_radku; ++i) {
-            const auto it = misto.find(m_sada.ulozenyRadek(i));
+            const auto it = misto.find(radekSady(i));
             if (it != misto.end())
                 *it = i;
         }
@@ -121,7 +127,7 @@ QVariant ModelVysledku::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || !platna(index.row(), index.column()))
         return {};
-    const qint64 radek = m_sada.ulozenyRadek(index.row());
+    const qint64 radek = radekSady(index.row());
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return textBunkyMrizky(m_sada.pole(index.column()).typ, m_sada.bunka(radek, index.column()), m_mistni);
     if ((role == Qt::BackgroundRole || role == Qt::AccessibleDescriptionRole) && m_sada.jeNull(radek, index.column()))

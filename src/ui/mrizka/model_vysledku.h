@@ -39,6 +39,10 @@ private:
     void predZmenouPoradi();
     void poZmenePoradi();
     int radkuSady() const;
+    // The one way from a row of the grid to the row of the result set that
+    // it shows: the stored row of the record (in the order of a sort or a
+    // filter); a row past the records counts on past the stored rows.
+    qint64 radekSady(int radek) const;
     void predZmenou();
     void poZmene();
     void pribylyRadky();

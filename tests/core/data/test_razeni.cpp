@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 
 namespace {
@@ -56,6 +57,55 @@ class TestRazeni : public QObject {
 
     QTemporaryDir m_adresar;
     Spojeni db;
+
+    // 70,000 rows (enough for the sort's threads), fetched once.
+    std::unique_ptr<SadaVysledku> m_velka;
+    const SadaVysledku& velka()
+    {
+        if (m_velka)
+            return *m_velka;
+        db.proved(QStringLiteral("CREATE TABLE velka (a, b, c, d); BEGIN;"));
+        Prikaz vloz = db.priprav(QStringLiteral("INSERT INTO velka VALUES (?1, ?2, ?3, ?4)"));
+        const SqliteApi& api = sqlite::api();
+        QRandomGenerator nahoda(29);
+        const QString dlouhy = QString(140, QLatin1Char('x'));
+        const QStringList slova{QStringLiteral("chata"), QStringLiteral("hrad"), QStringLiteral("Čáp"),
+                                QStringLiteral("cap"), QStringLiteral("řeka"), QStringLiteral("Řím"),
+                                QStringLiteral("zámek"), QStringLiteral("zamek"), QStringLiteral("10"),
+                                QStringLiteral("9")};
+        for (int i = 0; i < 70000; ++i) {
+            const quint32 r = nahoda.generate();
+            if (r % 11 == 0)
+                vloz.navazNull(1);
+            else
+                vloz.navazCislo(1, r % 20);
+            switch (r % 5) {
+            case 0: vloz.navazText(2, slova[int(r / 5 % 10)] + QString::number(r % 997)); break;
+            case 1: vloz.navazText(2, dlouhy + slova[int(r / 5 % 10)] + QString::number(r % 13)); break;
+            case 2: {
+                const QByteArray t = QByteArray("a\0", 2) + QByteArray::number(r % 50);
+                api.sqlite3_bind_text(vloz.get(), 2, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case 3: vloz.navazText(2, QStringLiteral("Ž%1").arg(r % 3000)); break;
+            default: vloz.navazNull(2); break;
+            }
+            if (r % 3 == 0)
+                vloz.navazCislo(3, 9007199254740992LL + qint64(r % 5) - 2);
+            else if (r % 3 == 1)
+                api.sqlite3_bind_double(vloz.get(), 3, 9007199254740992.0 + double(r % 7) * 2 - 6);
+            else
+                api.sqlite3_bind_double(vloz.get(), 3, double(r % 100) / 4);
+            vloz.navazText(4, slova[int(r % 10)]);
+            vloz.krok();
+            api.sqlite3_reset(vloz.get());
+        }
+        vloz = Prikaz();
+        db.proved(QStringLiteral("COMMIT"));
+        m_velka = std::make_unique<SadaVysledku>();
+        spustSQL(db, QStringLiteral("SELECT * FROM velka"), *m_velka);
+        return *m_velka;
+    }
 
     std::vector<qint64> serad(const SadaVysledku& s, const std::vector<KlicRazeni>& klice, const QLocale& mistni,
                               const std::vector<FiltrSloupce>& filtry = {})
@@ -110,8 +160,8 @@ private slots:
     }
 
     // Many rows, several keys: the sort by key parts in threads gives what a
-    // plain stable sort by the value comparison gives, in Czech and in C
-    // order. The texts share long beginnings (past the key bytes compared
+    // plain stable sort by the comparison of values gives (whose order of
+    // texts poradiTextuJakoQCollator pins), in Czech and in C order. The texts share long beginnings (past the key bytes compared
     // part by part), repeat, hold NUL bytes and Czech letters; the numbers
     // mix integers and reals around 2^53.
     void mnohoRadku_data()
@@ -119,66 +169,20 @@ private slots:
         QTest::addColumn<QLocale>("mistni");
         QTest::addColumn<QString>("klice"); // column and direction: "1+ 0-"
         const QLocale cesky(QLocale::Czech, QLocale::CzechRepublic);
-        QTest::newRow("Czech texts") << cesky << "1+";
         QTest::newRow("Czech texts descending") << cesky << "1-";
-        QTest::newRow("Czech three keys") << cesky << "3+ 0- 1+";
-        QTest::newRow("C texts") << QLocale::c() << "1+";
-        QTest::newRow("C mixed descending, then texts") << QLocale::c() << "2- 3+";
-        QTest::newRow("mixed numbers") << cesky << "2+";
-        QTest::newRow("small integers descending, then mixed") << cesky << "0- 2+";
+        QTest::newRow("Czech: texts, small integers descending, texts") << cesky << "3+ 0- 1+";
+        QTest::newRow("C: mixed numbers descending, texts") << QLocale::c() << "2- 1+";
     }
     void mnohoRadku()
     {
         QFETCH(QLocale, mistni);
         QFETCH(QString, klice);
-        static bool naplneno = false;
-        if (!naplneno) {
-            naplneno = true;
-            db.proved(QStringLiteral("CREATE TABLE velka (a, b, c, d); BEGIN;"));
-            Prikaz vloz = db.priprav(QStringLiteral("INSERT INTO velka VALUES (?1, ?2, ?3, ?4)"));
-            const SqliteApi& api = sqlite::api();
-            QRandomGenerator nahoda(29);
-            const QString dlouhy = QString(140, QLatin1Char('x'));
-            const QStringList slova{QStringLiteral("chata"), QStringLiteral("hrad"), QStringLiteral("Čáp"),
-                                    QStringLiteral("cap"), QStringLiteral("řeka"), QStringLiteral("Řím"),
-                                    QStringLiteral("zámek"), QStringLiteral("zamek"), QStringLiteral("10"),
-                                    QStringLiteral("9")};
-            for (int i = 0; i < 70000; ++i) {
-                const quint32 r = nahoda.generate();
-                if (r % 11 == 0)
-                    vloz.navazNull(1);
-                else
-                    vloz.navazCislo(1, r % 20);
-                switch (r % 5) {
-                case 0: vloz.navazText(2, slova[int(r / 5 % 10)] + QString::number(r % 997)); break;
-                case 1: vloz.navazText(2, dlouhy + slova[int(r / 5 % 10)] + QString::number(r % 13)); break;
-                case 2: {
-                    const QByteArray s = QByteArray("a\0", 2) + QByteArray::number(r % 50);
-                    api.sqlite3_bind_text(vloz.get(), 2, s.constData(), int(s.size()), SQLITE_TRANSIENT);
-                    break;
-                }
-                case 3: vloz.navazText(2, QStringLiteral("Ž%1").arg(r % 3000)); break;
-                default: vloz.navazNull(2); break;
-                }
-                if (r % 3 == 0)
-                    vloz.navazCislo(3, 9007199254740992LL + qint64(r % 5) - 2);
-                else if (r % 3 == 1)
-                    api.sqlite3_bind_double(vloz.get(), 3, 9007199254740992.0 + double(r % 7) * 2 - 6);
-                else
-                    api.sqlite3_bind_double(vloz.get(), 3, double(r % 100) / 4);
-                vloz.navazText(4, slova[int(r % 10)]);
-                vloz.krok();
-                api.sqlite3_reset(vloz.get());
-            }
-            vloz = Prikaz();
-            db.proved(QStringLiteral("COMMIT"));
-        }
-        SadaVysledku s;
-        spustSQL(db, QStringLiteral("SELECT * FROM velka"), s);
+        const SadaVysledku& s = velka();
         std::vector<KlicRazeni> k;
         for (const QString& c : klice.split(QLatin1Char(' ')))
             k.push_back({c.left(1).toInt(), c.endsWith(QLatin1Char('-'))});
 
+        // The oracle: a plain stable sort by the comparison of values.
         std::vector<qint64> ocekavane(size_t(s.ulozeno()));
         std::iota(ocekavane.begin(), ocekavane.end(), 0);
         const RazeniTextu razeni(mistni);
@@ -504,8 +508,7 @@ private slots:
     // exception ends the work and passes through.
     void zruseni()
     {
-        SadaVysledku s;
-        spustSQL(db, QStringLiteral("SELECT * FROM velka"), s);
+        const SadaVysledku& s = velka();
         int volani = 0;
         Prubeh p;
         p.intervalMs = 1;

@@ -154,7 +154,7 @@ private slots:
             " (5, 'abc', 5, 2.5), ('5', '5', -3, 1.0), (2.5, 'Abd', 0, NULL), (NULL, NULL, NULL, -7.25),"
             " ('abc', '', 12, 1000.0), (X'6162', 'xyz', 7, 0.0), (7, 'ab c', 5, 2.5), (-1, 'ba', 100, 3.75),"
             " ('a''b', 'a''b', 2, 2.0), (1000, 'mab', 1000, 1e3), ('', 'b', -100, -0.5), (5.0, 'ABC', 5, 5.0);"
-            "CREATE TABLE dlouhe (t TEXT);"));
+            "CREATE TABLE dlouhe (t TEXT); BEGIN;"));
         Prikaz vloz = db.priprav(QStringLiteral("INSERT INTO slova (slovo) VALUES (?1)"));
         // In an order of their own (neither sorted nor reversed).
         for (int i = 0; i < kSlova.size(); ++i) {
@@ -169,6 +169,8 @@ private slots:
             vloz.krok();
             sqlite::api().sqlite3_reset(vloz.get());
         }
+        vloz = Prikaz();
+        db.proved(QStringLiteral("COMMIT"));
     }
 
     void init()

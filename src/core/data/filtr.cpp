@@ -1,6 +1,7 @@
 #include "data/filtr.h"
 
 #include "data/hodnota.h"
+#include "navrh/definice_tabulky.h"
 
 #include <QStringView>
 #include <cmath>
@@ -55,7 +56,7 @@ bool jeNull(QStringView s)
 }
 
 // A value after an operator or at an end of a range.
-bool prectiHodnotu(QStringView s, Afinita afinita, const MistniFormaty& formaty, HodnotaFiltru& h,
+bool prectiHodnotu(QStringView s, bool textovy, const MistniFormaty& formaty, HodnotaFiltru& h,
                    QString& chyba, const QString& kde)
 {
     s = s.trimmed();
@@ -82,7 +83,7 @@ bool prectiHodnotu(QStringView s, Afinita afinita, const MistniFormaty& formaty,
     bool jeCele = false;
     qint64 cele = 0;
     double realne = 0;
-    if (afinita != Afinita::Text && prectiMistniCislo(utf8, formaty, jeCele, cele, realne)) {
+    if (!textovy && prectiMistniCislo(utf8, formaty, jeCele, cele, realne)) {
         h.typ = jeCele ? SQLITE_INTEGER : SQLITE_FLOAT;
         h.cislo = cele;
         h.realne = realne;
@@ -123,7 +124,9 @@ CteniPodminky prectiPodminku(const QString& text, const QString& deklarovanyTyp,
     const QString t = text.trimmed();
     if (t.isEmpty())
         return v;
-    const Afinita afinita = afinitaTypu(deklarovanyTyp);
+    // A number typed for a column of TEXT affinity is a text, as SQLite
+    // converts it.
+    const bool textovy = afinitaTypu(deklarovanyTyp) == QLatin1String("TEXT");
     PodminkaFiltru p;
 
     // /re/ and /re/i
@@ -169,7 +172,7 @@ CteniPodminky prectiPodminku(const QString& text, const QString& deklarovanyTyp,
             v.podminka = std::move(p);
             return v;
         }
-        if (!prectiHodnotu(zbytek, afinita, formaty, p.a, v.chyba,
+        if (!prectiHodnotu(zbytek, textovy, formaty, p.a, v.chyba,
                            QStringLiteral("Za „%1“").arg(znaky)))
             return v;
         v.podminka = std::move(p);
@@ -180,9 +183,9 @@ CteniPodminky prectiPodminku(const QString& text, const QString& deklarovanyTyp,
     const qsizetype rozsah = mistoRozsahu(t);
     if (rozsah > 0) {
         p.druh = PodminkaFiltru::Druh::Rozsah;
-        if (!prectiHodnotu(QStringView(t).left(rozsah), afinita, formaty, p.a, v.chyba,
+        if (!prectiHodnotu(QStringView(t).left(rozsah), textovy, formaty, p.a, v.chyba,
                            QStringLiteral("Před „..“"))
-            || !prectiHodnotu(QStringView(t).mid(rozsah + 2), afinita, formaty, p.b, v.chyba,
+            || !prectiHodnotu(QStringView(t).mid(rozsah + 2), textovy, formaty, p.b, v.chyba,
                               QStringLiteral("Za „..“")))
             return v;
         v.podminka = std::move(p);

@@ -126,19 +126,6 @@ int porovnejBunky(const Bunka& a, const Bunka& b, const RazeniTextu& razeni)
     }
 }
 
-Afinita afinitaTypu(const QString& deklarovanyTyp)
-{
-    // SQLite's rules, in their order.
-    const QString t = deklarovanyTyp.toUpper();
-    if (t.contains(QLatin1String("INT")))
-        return Afinita::Cislo;
-    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
-        return Afinita::Text;
-    if (t.isEmpty() || t.contains(QLatin1String("BLOB")))
-        return Afinita::Zadna;
-    return Afinita::Cislo; // REAL, FLOA, DOUB and NUMERIC
-}
-
 // ------------------------------------------------------------ folded texts
 
 namespace {

@@ -63,11 +63,6 @@ inline int tridaHodnoty(int typ)
     }
 }
 
-// The affinity SQLite gives a column of the declared type: it decides
-// whether a value typed into a filter compares as a number or as a text.
-enum class Afinita { Zadna, Text, Cislo };
-Afinita afinitaTypu(const QString& deklarovanyTyp);
-
 // Texts for "contains": case and diacritics left out (compatibility
 // decomposition, combining marks dropped, case folded: "Čápová" gives
 // "capova", "ﬁ" gives "fi", a no-break space a space). Appends the folded

@@ -16,6 +16,7 @@
 #include "data/filtr.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -38,31 +39,13 @@ void THlavni::vytvorRazeni()
     connect(&SQLQuery1, &SadaVysledku::poZmeneStruktury, this, &THlavni::Vymazat_Poradi);
 
     QWidget* list = DBGrid1->parentWidget();
-    const auto akce = [&](const char* jmeno, const QString& titulek, const QString& napoveda, const QKeySequence& klavesa) {
-        auto* a = new QAction(titulek, list);
-        a->setObjectName(QLatin1String(jmeno));
-        a->setToolTip(napoveda);
-        a->setStatusTip(napoveda);
-        a->setShortcut(klavesa);
-        // In the grid, its filter fields and the find field only.
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        list->addAction(a);
-        return a;
-    };
-    Akce_ZrusitFiltry = akce("Akce_ZrusitFiltry", QStringLiteral("Zrušit všechny filtry"),
-                             QStringLiteral("Zrušit filtry všech sloupců (řazení zůstane)"), QKeySequence());
-    Akce_Hledat = akce("Akce_Hledat", QStringLiteral("Hledat…"), QStringLiteral("Hledat hodnotu v tabulce výsledku"),
-                       QKeySequence(Qt::CTRL | Qt::Key_F));
-    Akce_HledatDalsi = akce("Akce_HledatDalsi", QStringLiteral("Najít další"),
-                            QStringLiteral("Najít další buňku, která odpovídá hledání"), QKeySequence(Qt::Key_F3));
-    Akce_HledatPredchozi = akce("Akce_HledatPredchozi", QStringLiteral("Najít předchozí"),
-                                QStringLiteral("Najít předchozí buňku, která odpovídá hledání"),
-                                QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    Akce_ZrusitFiltry = new QAction(QStringLiteral("Zrušit všechny filtry"), list);
+    Akce_ZrusitFiltry->setObjectName(QStringLiteral("Akce_ZrusitFiltry"));
+    Akce_ZrusitFiltry->setToolTip(QStringLiteral("Zrušit filtry všech sloupců (řazení zůstane)"));
+    Akce_ZrusitFiltry->setStatusTip(Akce_ZrusitFiltry->toolTip());
+    list->addAction(Akce_ZrusitFiltry);
     pripoj(Akce_ZrusitFiltry, &THlavni::Akce_ZrusitFiltryExecute);
     DBGrid1_Hlavicka->pridejDoNabidky(Akce_ZrusitFiltry);
-    pripoj(Akce_Hledat, &THlavni::Akce_HledatExecute);
-    pripoj(Akce_HledatDalsi, &THlavni::Akce_HledatDalsiExecute);
-    pripoj(Akce_HledatPredchozi, &THlavni::Akce_HledatPredchoziExecute);
 
     // The find field under the grid, shown by Ctrl+F.
     Panel_Hledani = new QWidget(list);
@@ -77,12 +60,16 @@ void THlavni::vytvorRazeni()
                                         "(=x, <>x, <x, <=x, >x, >=x, x..y, =NULL, <>NULL, ='', /výraz/); "
                                         "Enter a F3 najdou další, Shift+F3 předchozí, Esc hledání zavře."));
     popis->setBuddy(E_Hledat);
+    // Ctrl+F, F3 and Shift+F3 are the find commands of the window
+    // (Akce_Hledat…), which come here while the focus is in the grid.
     auto* dalsi = new QToolButton(Panel_Hledani);
     dalsi->setObjectName(QStringLiteral("Tl_HledatDalsi"));
-    dalsi->setDefaultAction(Akce_HledatDalsi);
+    dalsi->setText(QStringLiteral("Najít další"));
+    dalsi->setToolTip(QStringLiteral("Najít další buňku, která odpovídá hledání (F3)"));
     auto* predchozi = new QToolButton(Panel_Hledani);
     predchozi->setObjectName(QStringLiteral("Tl_HledatPredchozi"));
-    predchozi->setDefaultAction(Akce_HledatPredchozi);
+    predchozi->setText(QStringLiteral("Najít předchozí"));
+    predchozi->setToolTip(QStringLiteral("Najít předchozí buňku, která odpovídá hledání (Shift+F3)"));
     La_Hledani = new QLabel(Panel_Hledani);
     La_Hledani->setObjectName(QStringLiteral("La_Hledani"));
     auto* zavrit = new QToolButton(Panel_Hledani);
@@ -109,7 +96,9 @@ void THlavni::vytvorRazeni()
     E_Hledat->addAction(esc);
     connect(esc, &QAction::triggered, this, zavriHledani);
     connect(zavrit, &QToolButton::clicked, this, zavriHledani);
-    connect(E_Hledat, &QLineEdit::returnPressed, this, [this] { provedPrikaz([this] { Hledat(true); }); });
+    connect(dalsi, &QToolButton::clicked, this, [this] { provedPrikaz([this] { Hledat_VMrizce(true); }); });
+    connect(predchozi, &QToolButton::clicked, this, [this] { provedPrikaz([this] { Hledat_VMrizce(false); }); });
+    connect(E_Hledat, &QLineEdit::returnPressed, this, [this] { provedPrikaz([this] { Hledat_VMrizce(true); }); });
     connect(E_Hledat, &QLineEdit::textEdited, this, [this] { La_Hledani->clear(); });
 }
 
@@ -255,24 +244,22 @@ void THlavni::Vymazat_Poradi()
 
 // ------------------------------------------------------------ find
 
-void THlavni::Akce_HledatExecute()
+bool THlavni::Hledani_VMrizce() const
+{
+    // The grid, its titles with the filter fields and the find field share
+    // one parent.
+    const QWidget* fokus = QApplication::focusWidget();
+    return fokus && DBGrid1->parentWidget()->isAncestorOf(fokus);
+}
+
+void THlavni::Otevrit_HledaniVMrizce()
 {
     Panel_Hledani->show();
     E_Hledat->setFocus(Qt::ShortcutFocusReason);
     E_Hledat->selectAll();
 }
 
-void THlavni::Akce_HledatDalsiExecute()
-{
-    Hledat(true);
-}
-
-void THlavni::Akce_HledatPredchoziExecute()
-{
-    Hledat(false);
-}
-
-void THlavni::Hledat(bool vpred)
+void THlavni::Hledat_VMrizce(bool vpred)
 {
     const bool bylSkryty = Panel_Hledani->isHidden();
     Panel_Hledani->show();

@@ -7,6 +7,7 @@
 // csv module for the exported file and the copied range.
 #include "hlavni/hlavni.h"
 #include "klavesnice.h"
+#include "editor/hledani.h"
 #include "mrizka/hlavicka_filtru.h"
 #include "skriptovane_dialogy.h"
 #include "soubory.h"
@@ -501,6 +502,16 @@ private slots:
         stiskni(Qt::Key_Escape);
         QVERIFY(!okno->Panel_Hledani->isVisible());
         QCOMPARE(QApplication::focusWidget(), mriz());
+
+        // The same keys in the SQL editor find in its text, not in the grid.
+        okno->SynEdit[0]->setFocus();
+        stiskni(Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(okno->Pruh_Hledani->isVisible());
+        QCOMPARE(QApplication::focusWidget(), okno->Pruh_Hledani->Ed_Hledat);
+        QVERIFY(!okno->Panel_Hledani->isVisible());
+        stiskni(Qt::Key_F3);
+        QVERIFY(!okno->Panel_Hledani->isVisible());
+        QCOMPARE(mriz()->currentIndex(), mriz()->model()->index(2, 1));
         QVERIFY(d->zaznamy.isEmpty());
     }
 

@@ -9,6 +9,7 @@
 #include "data/vzory_data_casu.h"
 #include "sql/komentare.h"
 #include "sql/spoustec.h"
+#include "sqlite/transakce.h"
 #include "text/textove_funkce.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -27,8 +28,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kPreruseno = QStringLiteral("Zpracování bylo přerušeno.");
-const QString kTransakceVracena =
-    QStringLiteral("Otevřená transakce byla vrácena zpět, její nepotvrzené změny jsou ztraceny.");
+const QString kTransakceVracena = textZtraceneTransakce();
 
 } // namespace
 

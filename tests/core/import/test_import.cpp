@@ -922,6 +922,64 @@ private slots:
         }
     }
 
+    // SQLite ends the whole transaction itself when a record fails on ON
+    // CONFLICT ROLLBACK or on RAISE(ROLLBACK) in a trigger. The writing stops
+    // there (the records behind it would go in one by one, in autocommit)
+    // and says so; a transaction the user had open is reported lost. SQLite,
+    // through a connection of its own, tells what the file holds.
+    void transakceUkoncenaSQLite_data()
+    {
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<QString>("predtim"); // run on the import's connection before it
+        QTest::addColumn<QByteArray>("zaznamy");
+        QTest::addColumn<QString>("zprava");
+        const QString ukonceno = QStringLiteral(
+            "Import byl ukončen u tohoto záznamu. SQLite při této chybě sám ukončil celou transakci a vrátil zpět "
+            "všechny její změny (tak působí ON CONFLICT ROLLBACK, RAISE(ROLLBACK) ve spouštěči nebo chyba zápisu "
+            "na disk); nic dalšího se nezapsalo.");
+        const QString zacatek = QStringLiteral(
+            "Import nebyl proveden, do tabulky „rb“ nebylo nic zapsáno.\nChybných záznamů: 1\n\n");
+        const QString unique = QStringLiteral("CREATE TABLE rb (a INTEGER UNIQUE ON CONFLICT ROLLBACK);");
+        const QByteArray zaznamy2134 = "<d><z><a>2</a></z><z><a>1</a></z><z><a>3</a></z><z><a>4</a></z></d>";
+        QTest::newRow("UNIQUE ON CONFLICT ROLLBACK, records 2, 1, 3, 4")
+            << unique << QString() << zaznamy2134
+            << zacatek + QStringLiteral("Záznam 2: sloupec „a“: hodnota už v tabulce je (UNIQUE)\n") + ukonceno;
+        QTest::newRow("RAISE(ROLLBACK) in a trigger")
+            << QStringLiteral("CREATE TABLE rb (a INTEGER); CREATE TRIGGER rb_trojka BEFORE INSERT ON rb "
+                              "WHEN new.a = 3 BEGIN SELECT RAISE(ROLLBACK, 'trojka nesmí'); END;")
+            << QString() << QByteArray("<d><z><a>2</a></z><z><a>3</a></z><z><a>4</a></z></d>")
+            << zacatek + QStringLiteral("Záznam 2: trojka nesmí\n") + ukonceno;
+        QTest::newRow("the user's open transaction")
+            << unique << QStringLiteral("BEGIN; INSERT INTO rb VALUES (9);") << zaznamy2134
+            << zacatek + QStringLiteral("Záznam 2: sloupec „a“: hodnota už v tabulce je (UNIQUE)\n") + ukonceno
+                   + QStringLiteral(" Otevřená transakce byla vrácena zpět, její nepotvrzené změny jsou ztraceny.");
+    }
+    void transakceUkoncenaSQLite()
+    {
+        QFETCH(QString, schema);
+        QFETCH(QString, predtim);
+        QFETCH(QByteArray, zaznamy);
+        QFETCH(QString, zprava);
+        db.proved(QStringLiteral("DROP TABLE IF EXISTS rb;") + schema + QStringLiteral("INSERT INTO rb VALUES (1);"));
+        TabulkaImportu t;
+        nacti(QStringLiteral("rb"), zaznamy, nullptr, &t);
+        if (!predtim.isEmpty())
+            db.proved(predtim);
+        QString chyba;
+        try {
+            importujZaznamy(db, QStringLiteral("rb"), t);
+        } catch (const Chyba& e) {
+            chyba = e.zprava();
+        }
+        QCOMPARE(chyba, zprava);
+        QVERIFY(!db.transakceAktivni());
+        Spojeni oracle;
+        oracle.otevri(cesta(QStringLiteral("i.sqlite")));
+        Prikaz p = oracle.priprav(QStringLiteral("SELECT group_concat(a) FROM (SELECT a FROM rb ORDER BY rowid)"));
+        QVERIFY(p.krok());
+        QCOMPARE(p.text(0), QStringLiteral("1"));
+    }
+
     // Records loaded for one table go into another by position; more fields
     // than columns is refused before anything is written.
     void podlePoradi()

@@ -1,4 +1,6 @@
 #include "app/program.h"
+#include "sqlite/casova_mez.h"
+#include "sqlite/obsluha_prubehu.h"
 #include "sqlite/spojeni.h"
 #include "sqlite/sqlite_api.h"
 
@@ -129,6 +131,46 @@ private slots:
         Prikaz p = druhe.priprav(QStringLiteral("SELECT count(*) FROM t"));
         QVERIFY(p.krok());
         QCOMPARE(p.cislo(0), qint64(1));
+    }
+
+    // The progress handler is shared: a time bound taken while a run watches
+    // the connection leaves the run's watcher in place when it goes, and
+    // while both live each is asked and either stops the statement.
+    void obsluhaPrubehuSdilena()
+    {
+        Spojeni db;
+        db.otevri(QStringLiteral(":memory:"));
+        const QString dlouhy = QStringLiteral(
+            "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 200000) SELECT count(*) FROM c");
+        const auto spust = [&] {
+            Prikaz p = db.priprav(dlouhy);
+            p.krok();
+        };
+        int vnejsi = 0;
+        bool vnejsiZastavi = false;
+        ObsluhaPrubehu beh(db.handle(), 100, [&] {
+            ++vnejsi;
+            return !vnejsiZastavi;
+        });
+        {
+            CasovaMez mez(db.handle(), 60000);
+            vnejsi = 0;
+            mez.proved(spust, QStringLiteral("Čtení"));
+            QVERIFY(vnejsi > 0); // asked while the bound lives
+            // The bound's time runs out: the statement stops with its message.
+            CasovaMez hned(db.handle(), 0);
+            try {
+                hned.proved(spust, QStringLiteral("Čtení"));
+                QFAIL("not stopped");
+            } catch (const Chyba& e) {
+                QCOMPARE(e.zprava(), QStringLiteral("Čtení trvalo déle než 0 ms, a proto bylo přerušeno."));
+            }
+        }
+        vnejsi = 0;
+        spust();
+        QVERIFY(vnejsi > 0); // the bounds went, the run's watcher stayed
+        vnejsiZastavi = true;
+        QVERIFY_THROWS_EXCEPTION(Chyba, spust());
     }
 
     void presunSpojeni()

@@ -203,7 +203,7 @@ QByteArray zastupce(QByteArrayView text, char pismeno)
 void sqlRetezec(ZapisovacBajtu& w, QByteArrayView text)
 {
     const ZnakyTextu znaky = znakyTextu(text);
-    if (!znaky.doLiteralu) {
+    if (!znaky.doLiteralu || (text.size() >= kDlouhyText && (znaky.cr || znaky.lf))) {
         w.pridej("CAST(");
         sqlBlob(w, text);
         w.pridej(" AS TEXT)");
@@ -329,7 +329,43 @@ bool Export_SQL(SadaVysledku& sada, const QString& soubor, const Prubeh& prubeh)
 
 struct HodnotySql::Kontrola : KontrolaRealnych {};
 
-HodnotySql::HodnotySql() : m_api(&sqlite::api()), m_kontrola(std::make_unique<Kontrola>()) {}
+HodnotySql::HodnotySql(KodovaniDatabaze kodovani)
+    : m_api(&sqlite::api()), m_kodovani(kodovani), m_kontrola(std::make_unique<Kontrola>())
+{
+}
+
+namespace {
+
+// UTF-16 code units in the given byte order that UTF-8 carries unchanged:
+// an even number of bytes, no NUL character, every surrogate in a pair.
+bool cistyUtf16(QByteArrayView bajty, bool bigEndian)
+{
+    if (bajty.size() % 2 != 0)
+        return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(bajty.data());
+    const qsizetype n = bajty.size() / 2;
+    const auto jednotka = [&](qsizetype i) -> char16_t {
+        return bigEndian ? char16_t((p[2 * i] << 8) | p[2 * i + 1]) : char16_t((p[2 * i + 1] << 8) | p[2 * i]);
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = jednotka(i);
+        if (u == 0)
+            return false;
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 1 >= n)
+                return false;
+            const char16_t dalsi = jednotka(i + 1);
+            if (dalsi < 0xDC00 || dalsi > 0xDFFF)
+                return false;
+            ++i;
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 HodnotySql::~HodnotySql() = default;
 
@@ -355,6 +391,19 @@ qsizetype HodnotySql::zapis(ZapisovacBajtu& w, sqlite3_stmt* prikaz, int i)
         return delka;
     }
     default: {
+        if (m_kodovani != KodovaniDatabaze::Utf8) {
+            // The bytes as the database stores them: a BLOB's view of a text
+            // is not converted (and must be taken before the UTF-8 one).
+            const auto* ulozene = static_cast<const char*>(api.sqlite3_column_blob(prikaz, i));
+            const int delkaUlozenych = api.sqlite3_column_bytes(prikaz, i);
+            const QByteArrayView bajty(ulozene, delkaUlozenych);
+            if (delkaUlozenych >= kDlouhyText || !cistyUtf16(bajty, m_kodovani == KodovaniDatabaze::Utf16be)) {
+                w.pridej("CAST(");
+                sqlBlob(w, bajty);
+                w.pridej(" AS TEXT)");
+                return delkaUlozenych;
+            }
+        }
         const auto* data = reinterpret_cast<const char*>(api.sqlite3_column_text(prikaz, i));
         const int delka = api.sqlite3_column_bytes(prikaz, i);
         sqlRetezec(w, QByteArrayView(data, delka));

@@ -83,7 +83,7 @@ void porovnej(const QString& vzor, const QString& soubor, bool sRowid = true, bo
                             + dotaz(db, QStringLiteral("SELECT name || ': ' || ifnull(sql, '') FROM (%1 EXCEPT %2)").arg(schema.arg(a), schema.arg(b)))));
     QCOMPARE(dotaz(db, QStringLiteral("SELECT count(*) FROM main.sqlite_schema")),
              dotaz(db, QStringLiteral("SELECT count(*) FROM z.sqlite_schema")));
-    for (const char* pragma : {"user_version", "application_id"})
+    for (const char* pragma : {"user_version", "application_id", "page_size", "auto_vacuum", "encoding"})
         QCOMPARE(dotaz(db, QStringLiteral("PRAGMA main.%1").arg(QLatin1String(pragma))),
                  dotaz(db, QStringLiteral("PRAGMA z.%1").arg(QLatin1String(pragma))));
 
@@ -323,6 +323,19 @@ private slots:
             "PRAGMA encoding = 'UTF-16le'; CREATE TABLE \"Žluť\" (a TEXT, b);"
             "INSERT INTO \"Žluť\" VALUES ('kůň 日本 😀', X'00'), ('a' || char(13, 10) || 'b', 'it''s');"
             "CREATE INDEX \"Žluť_a\" ON \"Žluť\" (a);") << false << true;
+        // Texts that UTF-8 cannot carry as the database stores them: a NUL
+        // character, halves of surrogate pairs; a long text with line breaks.
+        QTest::newRow("UTF-16 texts that UTF-8 cannot carry") << QString::fromUtf8(
+            "PRAGMA encoding = 'UTF-16le'; CREATE TABLE u (a TEXT);"
+            "INSERT INTO u VALUES ('a' || char(0) || 'b'), (CAST(X'00D8' AS TEXT)), (CAST(X'00DC4100' AS TEXT)),"
+            " (CAST(X'3DD800DE' AS TEXT)), (char(0)), (replace(hex(zeroblob(300000)), '00', 'ř' || char(10)));")
+            << false << false;
+        QTest::newRow("UTF-16 big-endian") << QString::fromUtf8(
+            "PRAGMA encoding = 'UTF-16be'; CREATE TABLE u (a TEXT);"
+            "INSERT INTO u VALUES ('kůň'), ('a' || char(0) || 'b'), (CAST(X'D800' AS TEXT));") << false << false;
+        QTest::newRow("page size and incremental auto_vacuum") <<
+            "PRAGMA page_size = 8192; PRAGMA auto_vacuum = INCREMENTAL; CREATE TABLE t (a); INSERT INTO t VALUES (1);"
+            << false << true;
         QTest::newRow("empty tables") <<
             "CREATE TABLE e (a); CREATE TABLE ew (k PRIMARY KEY) WITHOUT ROWID;"
             "CREATE TABLE ea (id INTEGER PRIMARY KEY AUTOINCREMENT); CREATE INDEX e_a ON e (a);" << false << true;
@@ -454,6 +467,115 @@ private slots:
         }
         const QString skript = zaloha(zdroj);
         QCOMPARE(precti(skript), precti(QStringLiteral(TABULOMAT_GOLDEN "/zaloha_priklad.sql")));
+    }
+
+    // The restored database lists its objects in the order of the
+    // original's sqlite_schema (indexes, views and triggers among the tables
+    // where they stood, a view made anew after the views that use it), and
+    // the sqlite3 shell's .dump of both is the same text.
+    void poradiSchematu()
+    {
+        const QString zdroj = novy(QStringLiteral(".sqlite"));
+        {
+            Spojeni db;
+            db.otevri(zdroj);
+            db.proved(QStringLiteral(
+                "CREATE TABLE a (id INTEGER PRIMARY KEY, x);"
+                "CREATE INDEX a_x ON a (x);"
+                "CREATE VIEW v_a AS SELECT * FROM a;"
+                "CREATE TABLE zurnal (co);"
+                "CREATE TRIGGER a_vlozeni AFTER INSERT ON a BEGIN INSERT INTO zurnal VALUES ('a ' || new.x); END;"
+                "CREATE TABLE b (id INTEGER PRIMARY KEY, a_id REFERENCES a (id));"
+                "CREATE VIEW v_b AS SELECT b.id, v_a.x FROM b JOIN v_a ON a_id = v_a.id;"
+                "CREATE UNIQUE INDEX b_a ON b (a_id);"
+                "CREATE TRIGGER v_b_vlozeni INSTEAD OF INSERT ON v_b BEGIN INSERT INTO b (a_id) VALUES (new.x); END;"
+                "INSERT INTO a VALUES (1, 'p'), (2, 'q'); INSERT INTO b VALUES (1, 2);"
+                "DROP VIEW v_a; CREATE VIEW v_a AS SELECT id, x FROM a WHERE id > 0;"
+                "CREATE TABLE c (k TEXT PRIMARY KEY) WITHOUT ROWID; CREATE INDEX c_k ON c (k DESC);"));
+        }
+        StavSkriptu stav;
+        const QString kopie = obnov(zaloha(zdroj), stav);
+        QVERIFY(!kopie.isEmpty());
+        porovnej(zdroj, kopie);
+        const QString poradi = QStringLiteral("SELECT group_concat(type || ' ' || name, ', ') FROM "
+                                              "(SELECT type, name FROM sqlite_schema ORDER BY rowid)");
+        QCOMPARE(dotaz(kopie, poradi), dotaz(zdroj, poradi));
+        QCOMPARE(dotaz(kopie, QStringLiteral("SELECT group_concat(co) FROM zurnal")), QStringLiteral("a p,a q"));
+        if (shell().isEmpty())
+            QSKIP("the sqlite3 shell is not installed");
+        const QString dumpZdroje = novy(QStringLiteral(".sql"));
+        const QString dumpKopie = novy(QStringLiteral(".sql"));
+        QString vystup = spustShell(zdroj, {QStringLiteral(".dump")}, QString(), dumpZdroje);
+        QVERIFY2(vystup.isEmpty(), qPrintable(vystup));
+        vystup = spustShell(kopie, {QStringLiteral(".dump")}, QString(), dumpKopie);
+        QVERIFY2(vystup.isEmpty(), qPrintable(vystup));
+        QCOMPARE(precti(dumpKopie), precti(dumpZdroje));
+    }
+
+    // A TEMP table of the same name on the restoring connection (and the
+    // TEMP sqlite_sequence that an AUTOINCREMENT TEMP table makes) takes
+    // none of the rows, the sequence, the index or the trigger: all of them
+    // go into main.
+    void tempTabulkaStejnehoJmena()
+    {
+        const QString zdroj = novy(QStringLiteral(".sqlite"));
+        {
+            Spojeni db;
+            db.otevri(zdroj);
+            db.proved(QStringLiteral(
+                "CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, x);"
+                "INSERT INTO t (x) VALUES ('a'), ('b'); UPDATE sqlite_sequence SET seq = 40;"
+                "CREATE INDEX t_x ON t (x); CREATE TABLE zurnal (co);"
+                "CREATE TRIGGER t_vlozeni AFTER INSERT ON t BEGIN INSERT INTO zurnal VALUES (new.x); END;"));
+        }
+        const QString skript = zaloha(zdroj);
+        const QString kopie = novy(QStringLiteral(".sqlite"));
+        Spojeni db;
+        db.otevri(kopie);
+        db.proved(QStringLiteral("CREATE TEMP TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, x);"
+                                 "CREATE TEMP TABLE zurnal (co);"));
+        StavSkriptu stav;
+        QVERIFY(spustSkriptZeSouboru(db, skript, stav));
+        QCOMPARE(dotaz(db, QStringLiteral("SELECT count(*) FROM temp.t")), QStringLiteral("0"));
+        QCOMPARE(dotaz(db, QStringLiteral("SELECT count(*) FROM temp.sqlite_sequence")), QStringLiteral("0"));
+        QCOMPARE(dotaz(db, QStringLiteral("SELECT count(*) FROM temp.sqlite_schema")), QStringLiteral("3"));
+        // The trigger watches main.t.
+        db.proved(QStringLiteral("INSERT INTO main.t (x) VALUES ('c')"));
+        QCOMPARE(dotaz(db, QStringLiteral("SELECT group_concat(co) FROM main.zurnal")), QStringLiteral("c"));
+        db.zavri();
+        QCOMPARE(dotaz(kopie, QStringLiteral("SELECT group_concat(id || x) FROM t")), QStringLiteral("1a,2b,41c"));
+        QCOMPARE(dotaz(kopie, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'index'")), QStringLiteral("t_x"));
+    }
+
+    // A long text with line breaks comes back on a connection that takes a
+    // value just longer than the text: its literal is never longer than the
+    // text itself (the line breaks' stand-ins would make it so), while short
+    // texts keep their readable stand-ins.
+    void dlouhyTextSeZalomenimi()
+    {
+        const qsizetype delka = 5 * kDlouhyText / 2;
+        const QString zdroj = novy(QStringLiteral(".sqlite"));
+        {
+            Spojeni db;
+            db.otevri(zdroj);
+            db.proved(QStringLiteral("CREATE TABLE t (a TEXT);"
+                                     "INSERT INTO t VALUES (substr(replace(hex(zeroblob(%1)), '00', 'ab' || char(10)), 1, %2)),"
+                                     " (substr(replace(hex(zeroblob(%1)), '00', 'xyz'), 1, %2)), ('a' || char(13, 10) || 'b');")
+                          .arg(delka)
+                          .arg(delka));
+        }
+        const QString skript = zaloha(zdroj);
+        const QByteArray text = precti(skript);
+        QCOMPARE(text.count("CAST(X'"), 1);
+        QVERIFY(text.contains("replace(replace('a\\r\\nb', '\\r', char(13)), '\\n', char(10))"));
+        const QString kopie = novy(QStringLiteral(".sqlite"));
+        Spojeni db;
+        db.otevri(kopie);
+        sqlite::api().sqlite3_limit(db.handle(), SQLITE_LIMIT_LENGTH, int(delka + 1000));
+        StavSkriptu stav;
+        QVERIFY(spustSkriptZeSouboru(db, skript, stav));
+        db.zavri();
+        porovnej(zdroj, kopie);
     }
 
     // Progress: first with the total unknown while the rows are counted, then

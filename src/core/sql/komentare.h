@@ -28,3 +28,10 @@ void Odstranit_Komentare(QString& text);
 // that SQLite names in the cleaned text can be found in the text the user
 // wrote.
 void Odstranit_Komentare(QString& text, QList<qsizetype>& puvod);
+
+// The end of the quoted stretch that begins at index i of an SQL text ('…',
+// "…", `…` or […]), as SQLite reads it: the index just behind its closing
+// character (a doubled closing character stays inside, except in brackets),
+// or the end of the text when it is not closed; -1 when text[i] opens no
+// such stretch.
+qsizetype konecUvozovek(const QString& text, qsizetype i);

@@ -3,6 +3,7 @@
 // every way of opening a file gives a connection that does not trust the
 // file's schema.
 #include "hlavni/hlavni.h"
+#include "pri_okne_prubehu.h"
 #include "skriptovane_dialogy.h"
 
 #include "app/program.h"
@@ -46,41 +47,6 @@ void vytvor(const QString& soubor, const QString& sql)
     db.otevri(soubor);
     db.proved(sql);
 }
-
-// Clicks "Storno" of the run's progress window once it is on screen; a
-// guard stops a run that would otherwise never end, so that a failing test
-// fails instead of hanging.
-class StornoPriOkne : public QObject {
-public:
-    explicit StornoPriOkne(THlavni& okno) : m_okno(okno)
-    {
-        m_casovac.setInterval(20);
-        connect(&m_casovac, &QTimer::timeout, this, [this] {
-            auto* d = m_okno.findChild<QProgressDialog*>(QStringLiteral("Prubeh_SQL"));
-            if (!d || !d->isVisible() || m_kliknuto)
-                return;
-            m_kliknuto = true;
-            QPushButton* storno = d->findChild<QPushButton*>();
-            QVERIFY(storno);
-            QCOMPARE(storno->text(), QStringLiteral("Storno"));
-            QTest::mouseClick(storno, Qt::LeftButton);
-        });
-        m_casovac.start();
-        m_pojistka.setSingleShot(true);
-        connect(&m_pojistka, &QTimer::timeout, this, [this] {
-            m_pojistkaZasahla = true;
-            sqlite::api().sqlite3_interrupt(m_okno.spojeni().handle());
-        });
-        m_pojistka.start(30000);
-    }
-    bool zastavilo() const { return m_kliknuto && !m_pojistkaZasahla; }
-
-private:
-    THlavni& m_okno;
-    QTimer m_casovac, m_pojistka;
-    bool m_kliknuto = false;
-    bool m_pojistkaZasahla = false;
-};
 
 } // namespace
 
@@ -201,9 +167,9 @@ private slots:
                                       "CREATE VIEW drahy AS ") + pohled);
         otevri(soubor);
         d->vymaz();
-        StornoPriOkne storno(*okno);
+        PriOknePrubehu storno(*okno, QStringLiteral("Prubeh_SQL"), klikniStorno, 30000);
         spustF9(QStringLiteral("SELECT * FROM drahy"));
-        QVERIFY(storno.zastavilo());
+        QVERIFY(storno.hotovo());
         QCOMPARE(d->texty(QStringLiteral("schranka")),
                  QStringList{QStringLiteral("Zpracování bylo přerušeno.")});
         QVERIFY(!okno->vysledek().otevrena());

@@ -11,6 +11,7 @@
 #include "import/prevod.h"
 #include "import/zapis_importu.h"
 #include "sql/spoustec.h"
+#include "soubory.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -25,12 +26,6 @@ namespace {
 const QLocale cesky(QLocale::Czech, QLocale::CzechRepublic);
 const QLocale anglicky(QLocale::English, QLocale::UnitedStates);
 
-void zapis(const QString& soubor, const QByteArray& obsah)
-{
-    QFile f(soubor);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(obsah);
-}
 
 // A converted value as "int:42", "real:1.5", "text:abc", "blob:00FF", "null".
 QString popis(const HodnotaImportu& h)
@@ -172,7 +167,8 @@ class TestImport : public QObject {
         TabulkaImportu vlastni;
         TabulkaImportu& t = cil ? *cil : vlastni;
         t.priprav(Struktura_Tabulky(db, tabulka));
-        zapis(cesta(QStringLiteral("vstup.xml")), xml);
+        if (!zapis(cesta(QStringLiteral("vstup.xml")), xml))
+            return {QStringLiteral("(the file cannot be written)")};
         try {
             Nacist_XML(cesta(QStringLiteral("vstup.xml")), t, MistniFormaty());
         } catch (const Chyba& e) {
@@ -585,7 +581,7 @@ private slots:
         TabulkaImportu t;
         nacti(QStringLiteral("povinne"), "<d/>", nullptr, &t);
         t.priprav({t.pole(1)}); // "pocet" alone: no NOT NULL column
-        zapis(cesta(QStringLiteral("milion.xml")), xml);
+        QVERIFY(zapis(cesta(QStringLiteral("milion.xml")), xml));
         QVERIFY(Nacist_XML(cesta(QStringLiteral("milion.xml")), t, MistniFormaty()));
         QCOMPARE(t.pocetZaznamu(), qint64(1000000));
         QVERIFY(t.obsazenaPamet() <= qint64(1000000) * 16 + (qint64(1) << 21));
@@ -718,7 +714,7 @@ private slots:
         QVERIFY(xml.size() > 2 << 20);
         TabulkaImportu t;
         t.priprav(Struktura_Tabulky(db, tabulka));
-        zapis(cesta(QStringLiteral("velky.xml")), xml);
+        QVERIFY(zapis(cesta(QStringLiteral("velky.xml")), xml));
         QString zprava;
         try {
             QVERIFY(Nacist_XML(cesta(QStringLiteral("velky.xml")), t, MistniFormaty()));
@@ -751,7 +747,7 @@ private slots:
     // A cancelled load of a large file keeps nothing.
     void zrusenoCteniVelkehoSouboru()
     {
-        zapis(cesta(QStringLiteral("velky.xml")), vytvorVelkySoubor().xml);
+        QVERIFY(zapis(cesta(QStringLiteral("velky.xml")), vytvorVelkySoubor().xml));
         TabulkaImportu t;
         t.priprav(Struktura_Tabulky(db, QStringLiteral("t")));
         Prubeh prubeh;
@@ -823,7 +819,7 @@ private slots:
         for (int i = 0; i < 20000; ++i)
             xml += "<z><pocet>1</pocet></z>";
         xml += "</d>";
-        zapis(cesta(QStringLiteral("storno.xml")), xml);
+        QVERIFY(zapis(cesta(QStringLiteral("storno.xml")), xml));
         TabulkaImportu t;
         t.priprav(Struktura_Tabulky(db, QStringLiteral("t")));
         Prubeh prubeh;

@@ -191,7 +191,7 @@ private slots:
                      .match(radky[1])
                      .hasMatch(),
                  qPrintable(radky[1]));
-        QCOMPARE(radky[2], QStringLiteral("-- Skript ze souboru: %1 (příkazů: 8)")
+        QCOMPARE(radky[2], QStringLiteral("-- Skript ze souboru: %1 (příkazů: 10)")
                                .arg(QDir::toNativeSeparators(skript + QStringLiteral(".sql"))));
         QVERIFY2(QRegularExpression(QStringLiteral("^-- \\*\\*\\*  Celkový čas: \\d+ ms  \\*\\*\\*$")).match(radky[3]).hasMatch(),
                  qPrintable(radky[3]));

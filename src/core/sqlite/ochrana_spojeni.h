@@ -37,9 +37,25 @@ inline constexpr int kNejdelsiPrikaz = 1'000'000'000;
 static_assert(2LL * kNejdelsiHodnota + (qint64(1) << 24) <= kNejdelsiPrikaz);
 inline constexpr int kNejhlubsiVyraz = 1000;
 inline constexpr int kNejviceInstrukci = 2'000'000;
+// The longest statement of a file's schema. SQLite builds every expression
+// of a schema when it first reads it, and that cannot be interrupted: a
+// CHECK list of 30 MB costs it seconds and gigabytes before the program sees
+// a table name. Its parser honours the statement limit while it reads the
+// schema, so the schema is read once under this smaller limit when the
+// connection opens (a CHECK list of this length costs SQLite well under a
+// second and about 140 MB), and the limit is raised to kNejdelsiPrikaz
+// afterwards.
+inline constexpr int kNejdelsiPrikazSchematu = 2 << 20;
 
 // Applies the settings above to a newly opened connection.
 void nastavSpojeni(const SqliteApi& api, sqlite3* db);
+
+// Reads the schema of the newly opened connection under the limit
+// kNejdelsiPrikazSchematu (see there) and sets the full statement limit.
+// Returns the Czech message refusing the file when its schema holds a longer
+// statement; an empty text otherwise (any other trouble with the schema
+// shows when the schema is used, as before).
+QString prectiSchema(const SqliteApi& api, sqlite3* db);
 
 // A Czech line explaining an SQLite message that comes from one of the
 // settings above (preceded by CR LF); empty for any other message.

@@ -183,6 +183,8 @@ private slots:
         QTest::addColumn<int>("navic"); // bytes beyond the bound
         QTest::newRow("at the bound") << 0;
         QTest::newRow("a byte over") << 1;
+        // Not even read: over twice the bound.
+        QTest::newRow("three times the bound") << 2 * ochrana::kNejdelsiPrikazSchematu;
     }
     void dlouheSchemaOdmitnuto()
     {
@@ -200,11 +202,12 @@ private slots:
             chyba = e.zprava();
         }
         if (navic > 0) {
-            QCOMPARE(chyba, QStringLiteral("Schéma souboru obsahuje příkaz delší než %1 bajtů (objekt „dlouhá“). "
+            QCOMPARE(chyba, QStringLiteral("Schéma souboru obsahuje příkaz delší než %1 bajtů%2. "
                                            "SQLite při čtení schématu sestavuje každý jeho výraz, což by u tak "
                                            "dlouhého příkazu trvalo neúměrně dlouho a spotřebovalo mnoho paměti; "
                                            "takový soubor program neotevře.")
-                                .arg(QLocale().toString(ochrana::kNejdelsiPrikazSchematu)));
+                                .arg(QLocale().toString(ochrana::kNejdelsiPrikazSchematu),
+                                     navic == 1 ? QStringLiteral(" (objekt „dlouhá“)") : QString()));
             QVERIFY(!db.pripojeno());
         } else {
             QCOMPARE(chyba, QString());

@@ -40,18 +40,18 @@ inline constexpr int kNejviceInstrukci = 2'000'000;
 // The longest statement of a file's schema. SQLite builds every expression
 // of a schema when it first reads it, and that cannot be interrupted: a
 // CHECK list of 30 MB costs it seconds and gigabytes before the program sees
-// a table name. Its parser honours the statement limit while it reads the
-// schema, so the schema is read once under this smaller limit when the
-// connection opens (a CHECK list of this length costs SQLite well under a
-// second and about 140 MB), and the limit is raised to kNejdelsiPrikaz
-// afterwards.
-inline constexpr int kNejdelsiPrikazSchematu = 2 << 20;
+// a table name. So the schema is read once when the connection opens, under
+// this statement limit (SQLite's parser honours it there; a CHECK list of
+// this length costs SQLite about half a second and 100 MB) and under a value
+// limit of twice as much (a longer text is not even read, whatever its
+// encoding); then both limits are set as above.
+inline constexpr int kNejdelsiPrikazSchematu = 1'500'000;
 
 // Applies the settings above to a newly opened connection.
 void nastavSpojeni(const SqliteApi& api, sqlite3* db);
 
-// Reads the schema of the newly opened connection under the limit
-// kNejdelsiPrikazSchematu (see there) and sets the full statement limit.
+// Reads the schema of the newly opened connection under the limits of
+// kNejdelsiPrikazSchematu (see there) and sets the full limits.
 // Returns the Czech message refusing the file when its schema holds a longer
 // statement; an empty text otherwise (any other trouble with the schema
 // shows when the schema is used, as before).

@@ -56,22 +56,33 @@ bool Export_SQL(SadaVysledku& sada, const QString& soubor, const Prubeh& prubeh 
 // UTF-8 cannot carry as it is stored (a NUL character, half of a surrogate
 // pair) or a text of kDlouhyText bytes or more is written as the bytes the
 // database stores, CAST(X'…' AS TEXT), which a database of the same encoding
-// reads back as those bytes. Holds the connection that checks REALs.
+// reads back as those bytes.
+//
+// A REAL is written at once as its shortest literal, and the loaded SQLite
+// reads such literals back in batches (one statement for many of them, not
+// one a value); one that does not come back exactly is replaced by its exact
+// expression before the bytes go on to cil. Until then the bytes wait, about
+// a megabyte at most. So everything of the rows is written through
+// vystup(), and vyprazdni() hands it all on to cil.
 enum class KodovaniDatabaze { Utf8, Utf16le, Utf16be };
 class HodnotySql {
 public:
-    explicit HodnotySql(KodovaniDatabaze kodovani = KodovaniDatabaze::Utf8);
+    explicit HodnotySql(ZapisovacBajtu& cil, KodovaniDatabaze kodovani = KodovaniDatabaze::Utf8);
     ~HodnotySql();
     HodnotySql(const HodnotySql&) = delete;
     HodnotySql& operator=(const HodnotySql&) = delete;
 
-    // Column i of the statement's current row. Returns the bytes of a text
-    // or blob value, 0 for the others.
-    qsizetype zapis(ZapisovacBajtu& w, sqlite3_stmt* prikaz, int i);
+    ZapisovacBajtu& vystup() { return m_vystup; }
+    // Column i of the statement's current row, into vystup(). Returns the
+    // bytes of a text or blob value, 0 for the others.
+    qsizetype zapis(sqlite3_stmt* prikaz, int i);
+    // Everything written so far goes on to cil, checked.
+    void vyprazdni();
 
 private:
     const SqliteApi* m_api;
     KodovaniDatabaze m_kodovani;
     struct Kontrola;
     std::unique_ptr<Kontrola> m_kontrola;
+    ZapisovacBajtu m_vystup;
 };

@@ -242,10 +242,13 @@ private:
     qint64 m_celkem = 0;
 };
 
-// The rows of a table as INSERT statements. False when cancelled.
-bool zapisRadky(ZapisovacBajtu& w, Spojeni& db, const RozvrhTabulky& rozvrh, HodnotySql& hodnoty, Postup& postup)
+// The rows of a table as INSERT statements, through the value writer (and
+// handed on to its target before the function returns). False when
+// cancelled.
+bool zapisRadky(Spojeni& db, const RozvrhTabulky& rozvrh, HodnotySql& hodnoty, Postup& postup)
 {
     const SqliteApi& api = sqlite::api();
+    ZapisovacBajtu& w = hodnoty.vystup();
     Prikaz p = db.priprav(rozvrh.dotaz);
     sqlite3_stmt* s = p.get();
     const int sloupcu = api.sqlite3_column_count(s);
@@ -258,7 +261,7 @@ bool zapisRadky(ZapisovacBajtu& w, Spojeni& db, const RozvrhTabulky& rozvrh, Hod
         for (int i = 0; i < sloupcu; ++i) {
             if (i > 0)
                 w.pridej(',');
-            bajtu += hodnoty.zapis(w, s, i) + 8;
+            bajtu += hodnoty.zapis(s, i) + 8;
         }
         w.pridej(')');
         if (++vPrikazu >= kRadkuZalohy || bajtu >= kBajtuVPrikazu) {
@@ -273,6 +276,7 @@ bool zapisRadky(ZapisovacBajtu& w, Spojeni& db, const RozvrhTabulky& rozvrh, Hod
         throw db.chyba();
     if (vPrikazu > 0)
         w.pridej(";\r\n");
+    hodnoty.vyprazdni();
     return true;
 }
 
@@ -397,11 +401,11 @@ bool Zaloha_SQL(Spojeni& db, const QString& soubor, const Prubeh& prubeh)
         kodovani = p.krok() ? textUtf8(p, 0) : QByteArray();
     }
     const bool utf16 = !kodovani.isEmpty() && kodovani != "UTF-8";
-    HodnotySql hodnoty(!utf16                    ? KodovaniDatabaze::Utf8
-                       : kodovani == "UTF-16be" ? KodovaniDatabaze::Utf16be
-                                                : KodovaniDatabaze::Utf16le);
     SouborExportu cil(soubor);
     ZapisovacBajtu& w = cil.vystup();
+    HodnotySql hodnoty(w, !utf16                    ? KodovaniDatabaze::Utf8
+                          : kodovani == "UTF-16be" ? KodovaniDatabaze::Utf16be
+                                                   : KodovaniDatabaze::Utf16le);
     w.pridej("PRAGMA foreign_keys=OFF;\r\nBEGIN TRANSACTION;\r\n");
     if (utf16) {
         w.pridej("PRAGMA encoding=");
@@ -465,12 +469,12 @@ bool Zaloha_SQL(Spojeni& db, const QString& soubor, const Prubeh& prubeh)
         } else {
             zapisPrikaz(w, o.sql);
         }
-        if (!zapisRadky(w, db, rozvrhy[i], hodnoty, postup))
+        if (!zapisRadky(db, rozvrhy[i], hodnoty, postup))
             return false;
     }
     if (sekvence >= 0) {
         w.pridej("DELETE FROM main.sqlite_sequence;\r\n");
-        if (!zapisRadky(w, db, rozvrhy[size_t(sekvence)], hodnoty, postup))
+        if (!zapisRadky(db, rozvrhy[size_t(sekvence)], hodnoty, postup))
             return false;
     }
     w.pridej("COMMIT;\r\n");

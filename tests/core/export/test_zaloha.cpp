@@ -120,7 +120,7 @@ void porovnej(const QString& vzor, const QString& soubor, bool sRowid = true, bo
 
 // Fills table nahodna with doubles of random bits (every finite one SQLite
 // can hold) and binds a NaN, which SQLite stores as NULL.
-void vlozNahodnaRealna(Spojeni& db)
+void vlozNahodnaRealna(Spojeni& db, int pocet = 3000)
 {
     db.proved(QStringLiteral("CREATE TABLE nahodna (r REAL, v); BEGIN;"));
     Prikaz p = db.priprav(QStringLiteral("INSERT INTO nahodna VALUES (?1, ?1)"));
@@ -130,7 +130,7 @@ void vlozNahodnaRealna(Spojeni& db)
         p.krok();
         sqlite::api().sqlite3_reset(p.get());
     };
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < pocet; ++i) {
         const double v = std::bit_cast<double>(nahoda.generate64());
         if (std::isfinite(v))
             vloz(v);
@@ -444,6 +444,30 @@ private slots:
     }
 
     // ---------------------------------------------------- the dump itself
+
+    // Tens of thousands of REALs of random bits, each with a text: SQLite
+    // reads the literals back in batches while the bytes wait, across the
+    // writer's blocks and the limit of what waits; the ones it would read
+    // back otherwise (about one in two hundred) come out as exact
+    // expressions in their places. SQLite compares the restored copy.
+    void mnohoRealnychPresBloky()
+    {
+        const QString zdroj = novy(QStringLiteral(".sqlite"));
+        {
+            Spojeni db;
+            db.otevri(zdroj);
+            vlozNahodnaRealna(db, 40000);
+            db.proved(QStringLiteral("UPDATE nahodna SET v = 'řádek ' || rowid || ' it''s';"
+                                     "CREATE TABLE vedle (b BLOB); INSERT INTO vedle VALUES (randomblob(600000));"));
+        }
+        StavSkriptu stav;
+        const QString skript = zaloha(zdroj);
+        QVERIFY(precti(skript).contains("(CAST("));
+        const QString kopie = obnov(skript, stav);
+        QVERIFY(!kopie.isEmpty());
+        porovnej(zdroj, kopie);
+    }
+
 
     // The bytes of a small backup, written by hand: the settings, each table
     // with its rows in rowid or key order (not in the order of their

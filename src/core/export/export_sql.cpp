@@ -185,18 +185,21 @@ struct ZnakyTextu {
     bool apostrof = false, cr = false, lf = false;
 };
 
-// Eight bytes at once: none of them is a NUL, an apostrophe, CR, LF or a
-// byte of a multi-byte character.
+// Eight bytes at once: none of them is a control character (NUL, CR and LF
+// among them), an apostrophe or a byte of a multi-byte character.
 bool osmObycejnych(const unsigned char* p)
 {
     constexpr quint64 jednicky = 0x0101010101010101ULL;
     constexpr quint64 horni = 0x8080808080808080ULL;
     quint64 v;
     std::memcpy(&v, p, sizeof v);
-    const auto maNulu = [](quint64 x) { return (x - jednicky) & ~x & horni; };
-    return ((v & horni) | maNulu(v) | maNulu(v ^ (jednicky * '\'')) | maNulu(v ^ (jednicky * '\r'))
-            | maNulu(v ^ (jednicky * '\n')))
-           == 0;
+    // A byte below 0x20, and a byte equal to the apostrophe (a zero byte of
+    // v xor apostrophes); the high bits of the bytes 0x80 and above are
+    // taken as they are.
+    const quint64 ridici = (v - jednicky * 0x20) & ~v;
+    const quint64 x = v ^ (jednicky * '\'');
+    const quint64 apostrof = (x - jednicky) & ~x;
+    return ((v | ridici | apostrof) & horni) == 0;
 }
 
 ZnakyTextu znakyTextu(QByteArrayView text)

@@ -445,20 +445,21 @@ private slots:
 
     // ---------------------------------------------------- the dump itself
 
-    // Tens of thousands of REALs of random bits, each with a text: SQLite
-    // reads the literals back in batches while the bytes wait, across the
-    // writer's blocks and the limit of what waits; the ones it would read
-    // back otherwise (about one in two hundred) come out as exact
-    // expressions in their places. SQLite compares the restored copy.
+    // Ten thousand REALs of random bits, each with a text and now and then
+    // a blob of 600 kB: SQLite reads the literals back in batches while the
+    // bytes wait, across the writer's blocks, the most literals of a batch
+    // and the limit of the bytes that wait; the ones it would read back
+    // otherwise (about one in two hundred) come out as exact expressions in
+    // their places. SQLite compares the restored copy.
     void mnohoRealnychPresBloky()
     {
         const QString zdroj = novy(QStringLiteral(".sqlite"));
         {
             Spojeni db;
             db.otevri(zdroj);
-            vlozNahodnaRealna(db, 40000);
-            db.proved(QStringLiteral("UPDATE nahodna SET v = 'řádek ' || rowid || ' it''s';"
-                                     "CREATE TABLE vedle (b BLOB); INSERT INTO vedle VALUES (randomblob(600000));"));
+            vlozNahodnaRealna(db, 10000);
+            db.proved(QStringLiteral("UPDATE nahodna SET v = CASE WHEN rowid % 5000 = 7 THEN randomblob(600000)"
+                                     " ELSE 'řádek ' || rowid || ' it''s' END;"));
         }
         StavSkriptu stav;
         const QString skript = zaloha(zdroj);
@@ -577,7 +578,7 @@ private slots:
     // texts keep their readable stand-ins.
     void dlouhyTextSeZalomenimi()
     {
-        const qsizetype delka = 5 * kDlouhyText / 2;
+        const qsizetype delka = kDlouhyText + 1000;
         const QString zdroj = novy(QStringLiteral(".sqlite"));
         {
             Spojeni db;

@@ -9,12 +9,21 @@ QString textZtraceneTransakce()
     return QStringLiteral("Otevřená transakce byla vrácena zpět, její nepotvrzené změny jsou ztraceny.");
 }
 
+QString Transakce::prikazZacatku(bool bylaOtevrena)
+{
+    return bylaOtevrena ? QStringLiteral("SAVEPOINT %1").arg(QLatin1String(kBodUlozeni)) : QStringLiteral("BEGIN");
+}
+
+QString Transakce::prikazPotvrzeni(bool bylaOtevrena)
+{
+    return bylaOtevrena ? QStringLiteral("RELEASE %1").arg(QLatin1String(kBodUlozeni)) : QStringLiteral("COMMIT");
+}
+
 Transakce::Transakce(Spojeni& db, Druh druh)
     : m_db(db), m_druh(druh), m_bylaOtevrena(db.transakceAktivni()), m_otevrena(m_bylaOtevrena)
 {
     if (m_druh == Druh::Vlastni) {
-        m_db.proved(m_bylaOtevrena ? QStringLiteral("SAVEPOINT %1").arg(QLatin1String(kBodUlozeni))
-                                   : QStringLiteral("BEGIN"));
+        m_db.proved(prikazZacatku(m_bylaOtevrena));
         m_otevrena = true;
     }
 }
@@ -28,8 +37,7 @@ Transakce::~Transakce()
 void Transakce::potvrd()
 {
     if (m_druh == Druh::Vlastni)
-        m_db.proved(m_bylaOtevrena ? QStringLiteral("RELEASE %1").arg(QLatin1String(kBodUlozeni))
-                                   : QStringLiteral("COMMIT"));
+        m_db.proved(prikazPotvrzeni(m_bylaOtevrena));
     m_hotovo = true;
 }
 

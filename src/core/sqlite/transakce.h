@@ -62,6 +62,12 @@ public:
     // transaction open before the work lost with it.
     QString popisUkonceni() const;
 
+    // The statements a Vlastni guard runs to begin and to commit, when a
+    // transaction was open before it (a savepoint) or not; for plans that
+    // show the user what will run.
+    static QString prikazZacatku(bool bylaOtevrena);
+    static QString prikazPotvrzeni(bool bylaOtevrena);
+
 private:
     Spojeni& m_db;
     Druh m_druh;

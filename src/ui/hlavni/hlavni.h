@@ -221,6 +221,22 @@ private:
     void Akce_SpustitSkriptExecute();
 
 private:
+    // ---- The table designer (hlavni_navrh.cpp) ------------------------------
+    // Connects the two commands; called once by the constructor.
+    void vytvorNavrh();
+    // "Nová tabulka…" and "Upravit tabulku…": the designer window; after a
+    // change the log gets its SQL and the table lists follow the schema.
+    void Akce_NovaTabulkaExecute();
+    void Akce_UpravitTabulkuExecute();
+    void Po_ZmeneTabulky(const class Tnavrh_tabulky& okno);
+
+public:
+    // The table "Upravit tabulku…" works on: the one whose block of the
+    // "Tabulky" listing holds the caret while the listing has the keyboard
+    // focus, else the one chosen in CB_Tabulky.
+    QString tabulkaKUprave() const;
+
+private:
     // ---- Copy from the result grid (hlavni_schranka.cpp) -------------------
     // Ctrl+C and the grid's pop-up menu; called once by the constructor.
     void vytvorSchranku();
@@ -299,7 +315,8 @@ public:
             *Akce_Domu = nullptr, *Akce_OProgramu = nullptr, *Akce_SirkaPoliMin = nullptr,
             *Akce_SirkaPoliPodleZahlavi = nullptr, *Akce_Export = nullptr, *Akce_Import = nullptr,
             *Akce_Info = nullptr, *Akce_VypisSloupce = nullptr, *Akce_VypisRadku = nullptr,
-            *Akce_VypisMemo = nullptr, *Akce_ZalohaSQL = nullptr, *Akce_SpustitSkript = nullptr;
+            *Akce_VypisMemo = nullptr, *Akce_ZalohaSQL = nullptr, *Akce_SpustitSkript = nullptr,
+            *Akce_NovaTabulka = nullptr, *Akce_UpravitTabulku = nullptr;
 
     QWidget *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr;
     QToolButton *Tl_VzorySQL = nullptr;

@@ -77,7 +77,7 @@ private slots:
                                   "Akce_usporadat_historii", "Akce_NapovedaOnLine", "Akce_Tutorial",
                                   "Akce_Dokum", "Akce_Domu", "Akce_OProgramu", "Akce_Kopirovat"};
         const QList<QAction*> akce = okno->findChildren<QAction*>(QRegularExpression(QStringLiteral("^Akce_")));
-        QCOMPARE(akce.size(), 28);
+        QCOMPARE(akce.size(), 30);
         for (QAction* a : akce)
             QVERIFY2(a->isEnabled() == zapnute.contains(a->objectName()), qPrintable(a->objectName()));
     }
@@ -117,6 +117,8 @@ private slots:
         QTest::newRow("VypisMemo") << "Akce_VypisMemo" << "Memo" << "Výpis buňky s obsahem MEMO" << zadna << QStringList{"Tl_VypisMemo"};
         QTest::newRow("ZalohaSQL") << "Akce_ZalohaSQL" << "Záloha databáze do SQL…" << "Uložit celou databázi jako skript SQL" << zadna << QStringList{};
         QTest::newRow("SpustitSkript") << "Akce_SpustitSkript" << "Spustit skript ze souboru…" << "Spustit skript SQL ze souboru v jedné transakci" << zadna << QStringList{};
+        QTest::newRow("NovaTabulka") << "Akce_NovaTabulka" << "Nová tabulka…" << "Navrhnout novou tabulku" << zadna << QStringList{};
+        QTest::newRow("UpravitTabulku") << "Akce_UpravitTabulku" << "Upravit tabulku…" << "Změnit sloupce, klíče a indexy vybrané tabulky" << zadna << QStringList{};
     }
     void akce()
     {
@@ -155,7 +157,8 @@ private slots:
         QCOMPARE(nabidky, (QStringList{"Soubor", "Nástroje", "Nápověda"}));
         QCOMPARE(polozky, (QStringList{
             "Akce_Novy,Akce_Otevrit,Akce_Zavrit,-,Akce_ZalohaSQL,Akce_SpustitSkript,-,Akce_KonecProgramu",
-            "Akce_SpustitSQL,Akce_VypisTabulek,Akce_usporadat_historii,-,Akce_Import",
+            "Akce_SpustitSQL,Akce_VypisTabulek,Akce_usporadat_historii,-,Akce_Import,-,Akce_NovaTabulka,"
+            "Akce_UpravitTabulku",
             "Akce_NapovedaOnLine,Akce_Dokum,Akce_Tutorial,-,Akce_Domu,Akce_OProgramu"}));
     }
 

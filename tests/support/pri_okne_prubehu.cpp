@@ -15,7 +15,7 @@ PriOknePrubehu::PriOknePrubehu(THlavni& okno, const QString& jmeno, std::functio
     m_casovac.setInterval(20);
     connect(&m_casovac, &QTimer::timeout, this, [this, jmeno] {
         auto* d = m_okno.findChild<QProgressDialog*>(jmeno);
-        if (!d || !d->isVisible() || m_hotovo)
+        if (!d || !d->isVisible() || m_hotovo || !d->labelText().startsWith(m_zacatekPopisu))
             return;
         m_hotovo = true;
         m_popis = d->labelText();

@@ -17,6 +17,11 @@ public:
     PriOknePrubehu(THlavni& okno, const QString& jmeno, std::function<void(QProgressDialog*)> akce,
                    int pojistkaMs = 60000);
 
+    // The action waits, too, until the window's text starts with zacatek
+    // (a busy machine may show the window before the work reached the
+    // point the test is about).
+    void cekejNaPopis(const QString& zacatek) { m_zacatekPopisu = zacatek; }
+
     // The action was taken, and it was not the guard that ended the work.
     bool hotovo() const { return m_hotovo && !m_pojistkaZasahla; }
     // The window's text when it showed.
@@ -29,6 +34,7 @@ private:
     bool m_hotovo = false;
     bool m_pojistkaZasahla = false;
     QString m_popis;
+    QString m_zacatekPopisu;
 };
 
 // The usual action: a real click on the window's "Storno".

@@ -271,9 +271,10 @@ private slots:
             neberouVstup();
             QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
         });
+        // The click comes while the endless third statement runs.
+        priOkne.cekejNaPopis(QStringLiteral("Provedeno příkazů: 2\nPřečteno "));
         spustSkript(skript);
         QVERIFY(priOkne.hotovo());
-        QVERIFY2(priOkne.popis().startsWith(QStringLiteral("Provedeno příkazů: 2\nPřečteno ")), qPrintable(priOkne.popis()));
         QCOMPARE(d->texty(QStringLiteral("schranka")),
                  QStringList{QStringLiteral("Spuštění skriptu bylo přerušeno. Žádná změna ze souboru nezůstala v databázi.")});
         QCOMPARE(d->zaznamy.constLast().priznaky, priznak::IkonaInfo);

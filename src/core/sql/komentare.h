@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Removes comments from SQL text the way SQLite reads them, so that the
 // cleaned text runs as the text did:
@@ -35,3 +36,10 @@ void Odstranit_Komentare(QString& text, QList<qsizetype>& puvod);
 // or the end of the text when it is not closed; -1 when text[i] opens no
 // such stretch.
 qsizetype konecUvozovek(const QString& text, qsizetype i);
+
+// Ctrl+/ on lines of SQL: when every line that is not blank begins with
+// "--" (blanks in front allowed), that "--" and one blank behind it are
+// taken away; otherwise every line that is not blank gets "-- " at the
+// smallest indentation among them. Blank lines stay as they are; so do the
+// lines' ends, which the lines do not hold.
+QStringList prepnoutKomentareRadku(const QStringList& radky);

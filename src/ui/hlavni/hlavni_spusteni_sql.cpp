@@ -9,6 +9,7 @@
 #include "data/vzory_data_casu.h"
 #include "sql/komentare.h"
 #include "sql/spoustec.h"
+#include "sqlite/sqlite_api.h"
 #include "sqlite/transakce.h"
 #include "text/textove_funkce.h"
 
@@ -86,7 +87,9 @@ void THlavni::Akce_SpustitSQLExecute()
 {
     QElapsedTimer hodiny;
     hodiny.start();
+    const QDateTime zacatekBehu = QDateTime::currentDateTimeUtc();
     QString chyba;
+    QString zpravaChyby;
     KonecBehu konec;
     QsciScintilla* editor = aktivniEditor();
     long zacatek = 0;
@@ -105,6 +108,9 @@ void THlavni::Akce_SpustitSQLExecute()
     Odstranit_Komentare(text, puvod);
     std::optional<MistoChyby> misto;
     Zapamatovat_VerziSchematu();
+    const qint64 zmenPredtim = SQLite3Connection1.pripojeno()
+                                   ? sqlite::api().sqlite3_total_changes(SQLite3Connection1.handle())
+                                   : 0;
     {
         // The counter and the commands wait for the end of the run,
         // however it ends.
@@ -118,17 +124,31 @@ void THlavni::Akce_SpustitSQLExecute()
         try {
             spustSQL(SQLite3Connection1, text, SQLQuery1, prubeh, &konec);
         } catch (const Chyba& e) {
-            chyba = QStringLiteral("Chyba: ") + e.zprava();
+            zpravaChyby = e.zprava();
             misto = e.misto();
         } catch (const std::bad_alloc&) {
-            chyba = QStringLiteral("Chyba: Nedostatek paměti pro výsledek dotazu.");
+            zpravaChyby = QStringLiteral("Nedostatek paměti pro výsledek dotazu.");
         } catch (...) {
-            chyba = QStringLiteral("Chyba: ") + textVyjimky(std::current_exception());
+            zpravaChyby = textVyjimky(std::current_exception());
         }
+        if (!zpravaChyby.isEmpty())
+            chyba = QStringLiteral("Chyba: ") + zpravaChyby;
         if (!chyba.isEmpty())
             SQLQuery1.zavri();
     }
     La_Prubeh->clear();
+    // The history gets the text as it was written, and how the run ended.
+    PrikazHistorie zaznam = zaznamPrikazu(napsano, zacatekBehu, hodiny.elapsed());
+    if (konec.preruseno) {
+        zaznam.preruseno = true;
+    } else if (!chyba.isEmpty()) {
+        zaznam.chyba = zpravaChyby;
+    } else {
+        zaznam.radku = SQLQuery1.otevrena() ? SQLQuery1.pocetZaznamu() : -1;
+        if (SQLite3Connection1.pripojeno())
+            zaznam.zmen = sqlite::api().sqlite3_total_changes(SQLite3Connection1.handle()) - zmenPredtim;
+    }
+    Zaznamenat_Prikaz(std::move(zaznam));
     if (!chyba.isEmpty()) {
         const QString vracena = konec.transakceVracena ? kCrLf + kTransakceVracena : QString();
         // The user's own "Storno" is no error.

@@ -77,7 +77,9 @@ private slots:
                                   "Akce_usporadat_historii", "Akce_NapovedaOnLine", "Akce_Tutorial",
                                   "Akce_Dokum", "Akce_Domu", "Akce_OProgramu", "Akce_Kopirovat"};
         const QList<QAction*> akce = okno->findChildren<QAction*>(QRegularExpression(QStringLiteral("^Akce_")));
-        QCOMPARE(akce.size(), 30);
+        // The 28 of the design, the table designer's two and the nine tools of
+        // the editors.
+        QCOMPARE(akce.size(), 39);
         for (QAction* a : akce)
             QVERIFY2(a->isEnabled() == zapnute.contains(a->objectName()), qPrintable(a->objectName()));
     }
@@ -158,7 +160,8 @@ private slots:
         QCOMPARE(polozky, (QStringList{
             "Akce_Novy,Akce_Otevrit,Akce_Zavrit,-,Akce_ZalohaSQL,Akce_SpustitSkript,-,Akce_KonecProgramu",
             "Akce_SpustitSQL,Akce_VypisTabulek,Akce_usporadat_historii,-,Akce_Import,-,Akce_NovaTabulka,"
-            "Akce_UpravitTabulku",
+            "Akce_UpravitTabulku,-,Akce_SpustitPrikaz,Akce_PlanDotazu,Akce_HistoriePrikazu,-,Akce_Hledat,"
+            "Akce_Nahradit,Akce_PrejitNaRadek,Akce_Komentar",
             "Akce_NapovedaOnLine,Akce_Dokum,Akce_Tutorial,-,Akce_Domu,Akce_OProgramu"}));
     }
 

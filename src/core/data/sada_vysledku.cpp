@@ -5,6 +5,7 @@
 #include "sqlite/spojeni.h"
 #include "sqlite/sqlite_api.h"
 
+#include <algorithm>
 #include <cstring>
 
 SadaVysledku::SadaVysledku(QObject* rodic) : QObject(rodic) {}
@@ -124,6 +125,9 @@ void SadaVysledku::zavri()
         emit predZmenouStruktury();
     m_pole.clear();
     m_sloupcu = 0;
+    m_poradi = PoradiRadku();
+    m_maPoradi = false;
+    m_filtrovano = false;
     m_bunky.vymaz();
     m_pocet = 0;
     m_ulozeno = 0;
@@ -133,6 +137,44 @@ void SadaVysledku::zavri()
     m_otevrena = false;
     if (neco)
         emit poZmeneStruktury();
+}
+
+void SadaVysledku::nastavPoradi(PoradiRadku poradi, bool filtrovano)
+{
+    if (!m_otevrena)
+        return;
+    const qint64 radek = radekZaznamu();
+    emit predZmenouPoradi();
+    m_poradi = std::move(poradi);
+    m_maPoradi = true;
+    m_filtrovano = filtrovano;
+    m_pocet = m_poradi.size();
+    qint64 pozice = 0;
+    if (radek >= 0) {
+        const quint32* p = std::find(m_poradi.begin(), m_poradi.end(), quint32(radek));
+        if (p != m_poradi.end())
+            pozice = p - m_poradi.begin();
+    }
+    m_pozice = pozice;
+    m_eof = m_pocet == 0;
+    emit poZmenePoradi();
+    oznam();
+}
+
+void SadaVysledku::zrusPoradi()
+{
+    if (!m_maPoradi)
+        return;
+    const qint64 radek = radekZaznamu();
+    emit predZmenouPoradi();
+    m_poradi = PoradiRadku();
+    m_maPoradi = false;
+    m_filtrovano = false;
+    m_pocet = m_ulozeno;
+    m_pozice = radek >= 0 ? radek : 0;
+    m_eof = m_pocet == 0;
+    emit poZmenePoradi();
+    oznam();
 }
 
 int SadaVysledku::indexPole(const QString& jmeno) const

@@ -28,10 +28,10 @@ std::optional<QByteArray> textRozsahu(const SadaVysledku& sada, const std::vecto
             if (!prvni)
                 w.pridej('\t');
             prvni = false;
-            if (radek < 0 || radek >= sada.ulozeno() || sloupec < 0 || sloupec >= sada.pocetPoli()
+            if (radek < 0 || radek >= sada.zobrazeno() || sloupec < 0 || sloupec >= sada.pocetPoli()
                 || !vybrana(radek, sloupec))
                 continue;
-            csvPole(w, textHodnotyUtf8(sada, radek, sloupec, formaty, pomocny), '\t');
+            csvPole(w, textHodnotyUtf8(sada, sada.ulozenyRadek(radek), sloupec, formaty, pomocny), '\t');
         }
         w.pridej("\r\n");
         if (prubeh.hlaseni && (i & 63) == 63 && hodiny.elapsed() >= prubeh.intervalMs) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "data/razeni.h"
+
 #include <QAbstractTableModel>
 #include <QLocale>
+#include <vector>
 
 class SadaVysledku;
 
@@ -10,7 +13,10 @@ class SadaVysledku;
 // a NULL is shaded and named for screen readers (vzhledNull). Read-only. It
 // follows the set's own notices: a change of fields or a closing resets it,
 // rows stored during a long fetch are added as they are announced, so the
-// grid shows the first rows while the rest is still coming.
+// grid shows the first rows while the rest is still coming. Its rows are the
+// set's records in their order (a sort, a filter): row i shows the stored
+// row ulozenyRadek(i); a new order moves the views' kept places (the current
+// cell) with their rows. The column titles show the keys of the sort.
 class ModelVysledku : public QAbstractTableModel {
     Q_OBJECT
 
@@ -23,7 +29,20 @@ public:
     QVariant headerData(int sekce, Qt::Orientation smer, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // The keys of the sort the rows follow, for the column titles: the
+    // direction ("▲", "▼") and, with several keys, their order ("▲2"),
+    // also in words for screen readers. A new result drops them.
+    void nastavRazeni(const std::vector<KlicRazeni>& klice);
+    const std::vector<KlicRazeni>& razeni() const { return m_razeni; }
+
 private:
+    void predZmenouPoradi();
+    void poZmenePoradi();
+    int radkuSady() const;
+    // The one way from a row of the grid to the row of the result set that
+    // it shows: the stored row of the record (in the order of a sort or a
+    // filter); a row past the records counts on past the stored rows.
+    qint64 radekSady(int radek) const;
     void predZmenou();
     void poZmene();
     void pribylyRadky();
@@ -35,4 +54,7 @@ private:
     int m_radku = 0;
     int m_sloupcu = 0;
     bool m_vZmene = false;
+    std::vector<KlicRazeni> m_razeni;
+    QModelIndexList m_drzena;            // the views' kept places during a new order
+    std::vector<qint64> m_drzeneRadky;   // their stored rows
 };

@@ -77,9 +77,10 @@ private slots:
                                   "Akce_usporadat_historii", "Akce_NapovedaOnLine", "Akce_Tutorial",
                                   "Akce_Dokum", "Akce_Domu", "Akce_OProgramu", "Akce_Kopirovat"};
         const QList<QAction*> akce = okno->findChildren<QAction*>(QRegularExpression(QStringLiteral("^Akce_")));
-        // The 28 of the design, the table designer's two and the nine tools of
-        // the editors.
-        QCOMPARE(akce.size(), 39);
+        // The 28 of the design, the table designer's two, the nine tools of
+        // the editors (their find also finds in the result grid) and the
+        // grid's command that clears every filter.
+        QCOMPARE(akce.size(), 40);
         for (QAction* a : akce)
             QVERIFY2(a->isEnabled() == zapnute.contains(a->objectName()), qPrintable(a->objectName()));
     }

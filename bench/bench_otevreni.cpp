@@ -11,7 +11,8 @@
 //       "a,a,a,…": prints ms=… peak_mb=…
 //   bench_otevreni sqlite <file>    SQLite alone: opens the file and reads
 //       the table names (SQLite reads the whole schema then): ms=… peak_mb=…;
-//       then listing_ms=…, the program's listing without the window
+//       then listing_ms=…, the program's listing without the window; a file
+//       refused at opening prints refused=1
 //   bench_otevreni otevri <file>    "Otevřít" in the window, from the
 //       command to the window handling events again: ms=… peak_mb=…
 //       (peak memory above the window's idle size)
@@ -143,7 +144,13 @@ int main(int argc, char* argv[])
         QElapsedTimer hodiny;
         hodiny.start();
         Spojeni db;
-        db.otevri(a[2], false);
+        try {
+            db.otevri(a[2], false);
+        } catch (const Chyba&) {
+            // Refused at opening: the time and memory that took.
+            std::printf("ms=%lld peak_mb=%.0f refused=1\n", hodiny.elapsed(), mb(udajStavu("VmHWM:") - pred));
+            return 0;
+        }
         const QStringList tabulky = tabulkyDatabaze(db);
         const qint64 ms = hodiny.elapsed();
         const qint64 spicka = udajStavu("VmHWM:") - pred;

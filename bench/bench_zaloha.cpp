@@ -3,12 +3,15 @@
 //   bench_zaloha dump <database> <script>   the program's backup of the database
 //   bench_zaloha run <database> <script>    the program's run of the script into
 //                                           the database (made anew, empty)
+//   bench_zaloha cti <unused> <script>      the statement reader alone over the
+//                                           script: read_ms=… statements=…
 // Prints the statements run (run) and the progress calls the work made.
 #include "app/program.h"
 #include "export/zaloha_sql.h"
 #include "sql/skript_ze_souboru.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
 
@@ -16,7 +19,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     if (argc != 4) {
-        std::fprintf(stderr, "usage: bench_zaloha dump|run <database> <script>\n");
+        std::fprintf(stderr, "usage: bench_zaloha dump|run|cti <database> <script>\n");
         return 2;
     }
     const QByteArray druh(argv[1]);
@@ -46,6 +49,17 @@ int main(int argc, char* argv[])
             if (!spustSkriptZeSouboru(db, skript, stav, prubeh))
                 return 1;
             std::printf("run statements=%lld progress_calls=%lld\n", stav.prikazu, hlaseni);
+        } else if (druh == "cti") {
+            QFile f(skript);
+            if (!f.open(QIODevice::ReadOnly))
+                return 1;
+            QElapsedTimer hodiny;
+            hodiny.start();
+            CteckaPrikazu ctecka(f);
+            qint64 prikazu = 0;
+            while (ctecka.dalsi())
+                ++prikazu;
+            std::printf("read_ms=%lld statements=%lld bytes=%lld\n", hodiny.elapsed(), prikazu, f.size());
         } else {
             return 2;
         }

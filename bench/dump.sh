@@ -13,6 +13,8 @@
 #   dump_ratio=R     program's backup / shell's .dump (1,000,000 rows)
 #   restore_ratio=R  program's run / shell's .read of the same file
 #   dump_peak_kib=P restore_peak_kib=P  (the program's, 1,000,000 rows)
+#   read_unclosed_trigger_ms=T  the statement reader over a CREATE TRIGGER
+#                    without END in front of that dump (one statement, linear)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/priprava.sh
@@ -67,7 +69,13 @@ for n in 100000 1000000; do
        "sqlite3 .read ${sr_ms} ms (peak ${sr_kib} KiB)"
   last="$pd_ms $sd_ms $pr_ms $sr_ms $pd_kib $pr_kib"
 done
+# The statement reader over a CREATE TRIGGER without its END in front of the
+# 1,000,000-row dump: the rest of the file is one statement, read once.
+{ printf 'CREATE TRIGGER tr AFTER INSERT ON t BEGIN SELECT 1;\n'; cat "$out/program.sql"; } >"$out/trigger.sql"
+cteni=$("$build/bin/bench_zaloha" cti - "$out/trigger.sql")
+echo "[reader] unclosed trigger before the dump: $cteni"
 read -r pd_ms sd_ms pr_ms sr_ms pd_kib pr_kib <<< "$last"
 echo "dump_ratio=$(awk -v a="$pd_ms" -v b="$sd_ms" 'BEGIN{printf "%.2f", a/(b>0?b:1)}')"
 echo "restore_ratio=$(awk -v a="$pr_ms" -v b="$sr_ms" 'BEGIN{printf "%.2f", a/(b>0?b:1)}')"
 echo "dump_peak_kib=$pd_kib restore_peak_kib=$pr_kib"
+echo "read_unclosed_trigger_ms=$(echo "$cteni" | sed -nE 's/.*read_ms=([0-9]+).*/\1/p')"

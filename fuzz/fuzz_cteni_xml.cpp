@@ -1,15 +1,18 @@
 // The XML import reader on any bytes: no crash, memory bounded (the fuzzer's
 // -rss_limit_mb and -malloc_limit_mb), and either records or a clear error:
 //   - read whole: every loaded value is of its column's kind (numbers in
-//     numeric columns, ISO texts in date columns, bytes in blob columns), the
-//     NOT NULL column has a value, the auto-increment column none;
-//   - refused: a Czech message; a file that cannot be read loads nothing
-//     ("Soubor XML nelze načíst: …"), a bad value keeps the records before it
-//     ("Záznam N nelze načíst: …" with N - 1 records loaded).
+//     numeric columns, ISO texts in date columns, bytes in blob columns), or
+//     it is a text that is no value of that kind, kept as the text it is (as
+//     SQLite keeps it); a text column holds no empty text; the NOT NULL
+//     column has a value, the auto-increment column none;
+//   - refused: a Czech message ("Soubor XML nelze načíst: …" with the line
+//     and column, or "Záznam N nelze načíst: …"), and nothing loaded: a part
+//     of a file never passes for the whole.
 #include "podpora.h"
 
 #include "data/hodnota.h"
 #include "import/cteni_xml.h"
+#include "import/prevod.h"
 #include "sqlite/chyba.h"
 
 #include <QBuffer>
@@ -71,32 +74,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t velikost)
             QRegularExpression::DotMatchesEverythingOption);
         static const QRegularExpression hodnota(QStringLiteral("^Záznam ([1-9][0-9]*) nelze načíst: .+\\.$"),
                                                 QRegularExpression::DotMatchesEverythingOption);
-        if (cteni.match(chyba).hasMatch()) {
-            if (t.pocetZaznamu() != 0)
-                selhani("an unreadable file loads nothing", QString());
-        } else if (const auto s = hodnota.match(chyba); s.hasMatch()) {
-            if (t.pocetZaznamu() != s.captured(1).toLongLong() - 1)
-                selhani("a bad value keeps the records before it", QString());
-        } else {
+        if (!cteni.match(chyba).hasMatch() && !hodnota.match(chyba).hasMatch())
             selhani("a clear message", QString());
-        }
+        if (t.pocetZaznamu() != 0)
+            selhani("a refused file loads nothing", QString());
     }
     for (qint64 r = 0; r < t.pocetZaznamu(); ++r) {
         for (int c = 0; c < t.pocetPoli(); ++c) {
             const Bunka b = t.bunka(r, c);
             const TypPole typ = t.pole(c).typ;
+            // A text kept as it is: no value of the column's kind.
+            const auto ponechanyText = [&] {
+                HodnotaImportu h;
+                return b.typ == SQLITE_TEXT && !prevedText(b.bajty(), typ, *g_formaty, h);
+            };
             bool ok = true;
             if (typ == ftAutoInc)
                 ok = b.typ == SQLITE_NULL;
             else if (b.typ == SQLITE_NULL)
                 ok = !t.pole(c).notNull;
             else if (typ == ftInteger || typ == ftFloat || typ == ftBoolean)
-                ok = b.typ == SQLITE_INTEGER || b.typ == SQLITE_FLOAT;
+                ok = b.typ == SQLITE_INTEGER || b.typ == SQLITE_FLOAT || ponechanyText();
             else if (typ == ftBlob)
-                ok = b.typ == SQLITE_BLOB;
+                ok = b.typ == SQLITE_BLOB || ponechanyText();
             else if (typ == ftDate || typ == ftDateTime) {
                 DatumCas v;
-                ok = b.typ == SQLITE_TEXT && prectiDatumCas(b.bajty(), v);
+                ok = b.typ == SQLITE_TEXT && (prectiDatumCas(b.bajty(), v) || ponechanyText());
             } else
                 ok = b.typ == SQLITE_TEXT && b.delka > 0;
             if (!ok)

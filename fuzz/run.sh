@@ -3,7 +3,7 @@
 # --fuzz), builds the fuzz targets with AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-fuzz/ (or $BUILD_DIR), and runs every
 # target for SECONDS seconds (default 60), starting from its seed corpus in
-# fuzz/korpus/<target>/. A target that crashes (a broken property, a
+# fuzz/korpus/<target>/ and the findings kept in fuzz/nalezy/<target>/. A target that crashes (a broken property, a
 # sanitizer report, a timeout, too much memory) is started again for the rest
 # of its time; each crash is counted and its input kept in
 # $BUILD_DIR/nalezy/. Prints the executions and crashes per target and ends
@@ -41,6 +41,9 @@ for cil in "${cile[@]}"; do
   # Database files are bigger than the texts of the other targets.
   delka=4096
   [ "$cil" = fuzz_databaze ] && delka=65536
+  # The findings kept in the repository start the run too.
+  ulozene=""
+  [ -d "fuzz/nalezy/$cil" ] && ulozene="fuzz/nalezy/$cil"
   zbyva=$sekund
   behu=0
   pad=0
@@ -50,7 +53,7 @@ for cil in "${cile[@]}"; do
     set +e
     "$build/bin/$cil" -max_total_time="$zbyva" -timeout=25 -rss_limit_mb=2048 -malloc_limit_mb=512 \
       -max_len="$delka" -print_final_stats=1 -artifact_prefix="$nalezy/$cil-" \
-      "$prace" "fuzz/korpus/$cil" >"$vystup" 2>&1
+      "$prace" "fuzz/korpus/$cil" ${ulozene:+"$ulozene"} >"$vystup" 2>&1
     kod=$?
     set -e
     # The executions of this start: the final statistics, or after a crash

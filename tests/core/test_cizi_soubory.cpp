@@ -173,6 +173,53 @@ private slots:
         QVERIFY(!vypis.contains(QStringLiteral("-- Definice je")));
     }
 
+    // SQLite builds every expression of a schema when it reads it: a file
+    // whose schema holds a statement longer than the schema's bound is
+    // refused at once with a Czech message naming the object, and its bytes
+    // stay as they were; a statement of exactly the bound opens, and the
+    // connection then takes statements of the full length again.
+    void dlouheSchemaOdmitnuto_data()
+    {
+        QTest::addColumn<int>("navic"); // bytes beyond the bound
+        QTest::newRow("at the bound") << 0;
+        QTest::newRow("a byte over") << 1;
+        // Not even read: over twice the bound.
+        QTest::newRow("three times the bound") << 2 * ochrana::kNejdelsiPrikazSchematu;
+    }
+    void dlouheSchemaOdmitnuto()
+    {
+        QFETCH(int, navic);
+        const QString zacatek = QStringLiteral("CREATE TABLE \"dlouhá\" (x DEFAULT '");
+        const QString konec = QStringLiteral("')");
+        const qsizetype delka = ochrana::kNejdelsiPrikazSchematu + navic - zacatek.toUtf8().size() - konec.size();
+        const QString soubor = novySoubor(zacatek + QString(delka, u'a') + konec);
+        const QByteArray pred = otisk(soubor);
+        Spojeni db;
+        QString chyba;
+        try {
+            db.otevri(soubor, false);
+        } catch (const Chyba& e) {
+            chyba = e.zprava();
+        }
+        if (navic > 0) {
+            QCOMPARE(chyba, QStringLiteral("Schéma souboru obsahuje příkaz delší než %1 bajtů%2. "
+                                           "SQLite při čtení schématu sestavuje každý jeho výraz, což by u tak "
+                                           "dlouhého příkazu trvalo neúměrně dlouho a spotřebovalo mnoho paměti; "
+                                           "takový soubor program neotevře.")
+                                .arg(QLocale().toString(ochrana::kNejdelsiPrikazSchematu),
+                                     navic == 1 ? QStringLiteral(" (objekt „dlouhá“)") : QString()));
+            QVERIFY(!db.pripojeno());
+        } else {
+            QCOMPARE(chyba, QString());
+            QCOMPARE(tabulkyDatabaze(db), QStringList{QStringLiteral("dlouhá")});
+            QCOMPARE(sqlite::api().sqlite3_limit(db.handle(), SQLITE_LIMIT_SQL_LENGTH, -1), ochrana::kNejdelsiPrikaz);
+            const QString dlouhyDotaz = QStringLiteral("SELECT length('%1')").arg(QString(3 << 20, u'b'));
+            QCOMPARE(cislo(db, dlouhyDotaz), qint64(3 << 20));
+            db.zavri();
+        }
+        QCOMPARE(otisk(soubor), pred);
+    }
+
     // Generated columns that each use the previous one twice: the listing
     // names them without computing anything (SQLite would plan a program
     // that doubles with every column, and then values that double too).

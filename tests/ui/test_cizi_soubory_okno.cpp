@@ -3,6 +3,7 @@
 // every way of opening a file gives a connection that does not trust the
 // file's schema.
 #include "hlavni/hlavni.h"
+#include "pri_okne_prubehu.h"
 #include "skriptovane_dialogy.h"
 
 #include "app/program.h"
@@ -46,41 +47,6 @@ void vytvor(const QString& soubor, const QString& sql)
     db.otevri(soubor);
     db.proved(sql);
 }
-
-// Clicks "Storno" of the run's progress window once it is on screen; a
-// guard stops a run that would otherwise never end, so that a failing test
-// fails instead of hanging.
-class StornoPriOkne : public QObject {
-public:
-    explicit StornoPriOkne(THlavni& okno) : m_okno(okno)
-    {
-        m_casovac.setInterval(20);
-        connect(&m_casovac, &QTimer::timeout, this, [this] {
-            auto* d = m_okno.findChild<QProgressDialog*>(QStringLiteral("Prubeh_SQL"));
-            if (!d || !d->isVisible() || m_kliknuto)
-                return;
-            m_kliknuto = true;
-            QPushButton* storno = d->findChild<QPushButton*>();
-            QVERIFY(storno);
-            QCOMPARE(storno->text(), QStringLiteral("Storno"));
-            QTest::mouseClick(storno, Qt::LeftButton);
-        });
-        m_casovac.start();
-        m_pojistka.setSingleShot(true);
-        connect(&m_pojistka, &QTimer::timeout, this, [this] {
-            m_pojistkaZasahla = true;
-            sqlite::api().sqlite3_interrupt(m_okno.spojeni().handle());
-        });
-        m_pojistka.start(30000);
-    }
-    bool zastavilo() const { return m_kliknuto && !m_pojistkaZasahla; }
-
-private:
-    THlavni& m_okno;
-    QTimer m_casovac, m_pojistka;
-    bool m_kliknuto = false;
-    bool m_pojistkaZasahla = false;
-};
 
 } // namespace
 
@@ -155,9 +121,10 @@ private slots:
         QTest::newRow("generated columns doubling")
             << QStringLiteral("CREATE TABLE g (%1); INSERT INTO g (c0) VALUES ('ab');").arg(sloupce.join(QStringLiteral(", ")))
             << QStringLiteral("-- g\r\n-- =\r\n") + jmena.join(QStringLiteral(", ")) + QStringLiteral("\r\n");
+        // Just under the longest statement of a schema that a file may have.
         const QString carky = QStringLiteral("CREATE TABLE t (x TEXT DEFAULT '%1', y)")
-                                  .arg(QStringList(1'500'000, QStringLiteral("a")).join(QLatin1Char(',')));
-        QTest::newRow("3 MB of commas")
+                                  .arg(QStringList(740'000, QStringLiteral("a")).join(QLatin1Char(',')));
+        QTest::newRow("1.5 MB of commas")
             << carky
             << QStringLiteral("-- t\r\n-- =\r\nx, y\r\n\r\n-- Definice je příliš dlouhá (%1 znaků), vypsáno je jen prvních %2 znaků:\r\n")
                    .arg(QLocale().toString(carky.size()), QLocale().toString(kNejdelsiDefinice));
@@ -178,6 +145,31 @@ private slots:
         QCOMPARE(d->zaznamy.size(), 1); // the open dialog, nothing else
         spustF9(QStringLiteral("SELECT 1 AS a UNION ALL SELECT 2"));
         QCOMPARE(okno->La_Pocitadlo->text(), QStringLiteral("2 z 2"));
+    }
+
+    // A schema with a statement longer than a file's schema may have (3 MB
+    // of commas; a CHECK list of that length would cost SQLite seconds and
+    // hundreds of megabytes): the window says so in Czech at once, stays
+    // without a database, and opens the next file as usual.
+    void dlouheSchemaOdmitnuto()
+    {
+        const QString soubor = novaCesta();
+        vytvor(soubor, QStringLiteral("CREATE TABLE t (x CHECK (x IN (%1)), y)")
+                           .arg(QStringList(1'500'000, QStringLiteral("1")).join(QLatin1Char(','))));
+        d->otevreni.append(soubor);
+        okno->Akce_Otevrit->trigger();
+        QVERIFY(!okno->spojeni().pripojeno());
+        QCOMPARE(d->texty(QStringLiteral("zprava")),
+                 QStringList{QStringLiteral("Chyba připojení k databázi.\nSchéma souboru obsahuje příkaz delší než "
+                                            "%1 bajtů. SQLite při čtení schématu sestavuje každý jeho výraz, "
+                                            "což by u tak dlouhého příkazu trvalo neúměrně dlouho a spotřebovalo "
+                                            "mnoho paměti; takový soubor program neotevře.")
+                                 .arg(QLocale().toString(1'500'000))});
+        d->vymaz();
+        const QString dalsi = novaCesta();
+        vytvor(dalsi, QStringLiteral("CREATE TABLE u (a);"));
+        otevri(dalsi);
+        QCOMPARE(d->zaznamy.size(), 1); // the open dialog, nothing else
     }
 
     // Views whose first row is expensive, selected with F9: the progress
@@ -201,9 +193,9 @@ private slots:
                                       "CREATE VIEW drahy AS ") + pohled);
         otevri(soubor);
         d->vymaz();
-        StornoPriOkne storno(*okno);
+        PriOknePrubehu storno(*okno, QStringLiteral("Prubeh_SQL"), klikniStorno, 30000);
         spustF9(QStringLiteral("SELECT * FROM drahy"));
-        QVERIFY(storno.zastavilo());
+        QVERIFY(storno.hotovo());
         QCOMPARE(d->texty(QStringLiteral("schranka")),
                  QStringList{QStringLiteral("Zpracování bylo přerušeno.")});
         QVERIFY(!okno->vysledek().otevrena());

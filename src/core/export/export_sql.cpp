@@ -21,10 +21,48 @@ namespace {
 // one that does not come back exactly is written as an exact expression.
 class KontrolaRealnych {
 public:
+    // How many literals one statement reads back at once (see cteSePresne
+    // with a batch).
+    static constexpr int kDavka = 64;
+
     KontrolaRealnych()
     {
         m_db.otevri(QStringLiteral(":memory:"));
         m_cteni = m_db.priprav(QStringLiteral("SELECT CAST(?1 AS REAL)"));
+    }
+
+    // Literals in a batch, each of the double it stands for: presne[k] is
+    // set to whether SQLite reads literal k back as hodnoty[k]. One statement
+    // reads up to kDavka of them, which costs a fraction of one statement a
+    // literal.
+    void cteSePresne(const std::vector<QByteArrayView>& literaly, const std::vector<double>& hodnoty,
+                     std::vector<bool>& presne)
+    {
+        const SqliteApi& api = sqlite::api();
+        if (!m_davka) {
+            QStringList sloupce;
+            for (int k = 1; k <= kDavka; ++k)
+                sloupce.append(QStringLiteral("CAST(?%1 AS REAL)").arg(k));
+            m_davka = m_db.priprav(QStringLiteral("SELECT ") + sloupce.join(QLatin1Char(',')));
+        }
+        sqlite3_stmt* s = m_davka.get();
+        presne.assign(literaly.size(), false);
+        for (size_t od = 0; od < literaly.size(); od += kDavka) {
+            const int n = int(std::min<size_t>(kDavka, literaly.size() - od));
+            for (int k = 0; k < kDavka; ++k) {
+                if (k < n)
+                    api.sqlite3_bind_text(s, k + 1, literaly[od + size_t(k)].data(),
+                                          int(literaly[od + size_t(k)].size()), SQLITE_STATIC);
+                else
+                    api.sqlite3_bind_null(s, k + 1);
+            }
+            if (api.sqlite3_step(s) == SQLITE_ROW)
+                for (int k = 0; k < n; ++k)
+                    presne[od + size_t(k)] = api.sqlite3_column_type(s, k) == SQLITE_FLOAT
+                        && std::bit_cast<quint64>(api.sqlite3_column_double(s, k))
+                               == std::bit_cast<quint64>(hodnoty[od + size_t(k)]);
+            api.sqlite3_reset(s);
+        }
     }
 
     bool cteSePresne(const char* text, qsizetype delka, double hodnota)
@@ -41,6 +79,7 @@ public:
 private:
     Spojeni m_db;
     Prikaz m_cteni;
+    Prikaz m_davka;
 };
 
 // A finite double as an expression that SQLite computes exactly: its
@@ -73,6 +112,19 @@ void presnyVyraz(ZapisovacBajtu& w, double v)
 // A REAL as a literal (or an exact expression) that SQLite reads back as the
 // same double. SQLite never hands out a NaN (it stores and reads one as
 // NULL), so a NaN can only be "null".
+// The shortest literal of a finite double that reads back as a REAL, at p
+// (room for kMistoCisla + 2 bytes); returns its end.
+char* literalRealneho(char* p, double v)
+{
+    char* konec = zapisRealneC(p, v);
+    // "3" would come back as an integer.
+    if (std::find_if(p, konec, [](char z) { return z == '.' || z == 'E'; }) == konec) {
+        *konec++ = '.';
+        *konec++ = '0';
+    }
+    return konec;
+}
+
 void zapisRealne(ZapisovacBajtu& w, double v, KontrolaRealnych& kontrola)
 {
     if (std::isnan(v)) {
@@ -81,12 +133,7 @@ void zapisRealne(ZapisovacBajtu& w, double v, KontrolaRealnych& kontrola)
         w.pridej(v > 0 ? "9e999" : "-9e999"); // SQLite reads these as infinity
     } else {
         char* p = w.misto(kMistoCisla + 2);
-        char* konec = zapisRealneC(p, v);
-        // "3" would come back as an integer.
-        if (std::find_if(p, konec, [](char z) { return z == '.' || z == 'E'; }) == konec) {
-            *konec++ = '.';
-            *konec++ = '0';
-        }
+        char* konec = literalRealneho(p, v);
         if (kontrola.cteSePresne(p, konec - p, v))
             w.posun(konec - p);
         else
@@ -138,18 +185,21 @@ struct ZnakyTextu {
     bool apostrof = false, cr = false, lf = false;
 };
 
-// Eight bytes at once: none of them is a NUL, an apostrophe, CR, LF or a
-// byte of a multi-byte character.
+// Eight bytes at once: none of them is a control character (NUL, CR and LF
+// among them), an apostrophe or a byte of a multi-byte character.
 bool osmObycejnych(const unsigned char* p)
 {
     constexpr quint64 jednicky = 0x0101010101010101ULL;
     constexpr quint64 horni = 0x8080808080808080ULL;
     quint64 v;
     std::memcpy(&v, p, sizeof v);
-    const auto maNulu = [](quint64 x) { return (x - jednicky) & ~x & horni; };
-    return ((v & horni) | maNulu(v) | maNulu(v ^ (jednicky * '\'')) | maNulu(v ^ (jednicky * '\r'))
-            | maNulu(v ^ (jednicky * '\n')))
-           == 0;
+    // A byte below 0x20, and a byte equal to the apostrophe (a zero byte of
+    // v xor apostrophes); the high bits of the bytes 0x80 and above are
+    // taken as they are.
+    const quint64 ridici = (v - jednicky * 0x20) & ~v;
+    const quint64 x = v ^ (jednicky * '\'');
+    const quint64 apostrof = (x - jednicky) & ~x;
+    return ((v | ridici | apostrof) & horni) == 0;
 }
 
 ZnakyTextu znakyTextu(QByteArrayView text)
@@ -191,6 +241,9 @@ ZnakyTextu znakyTextu(QByteArrayView text)
 // the edges of the text around it.
 QByteArray zastupce(QByteArrayView text, char pismeno)
 {
+    // Without a backslash in the text the plain pair will do (most texts).
+    if (!std::memchr(text.data(), '\\', size_t(text.size())))
+        return pismeno == 'r' ? QByteArrayLiteral("\\r") : QByteArrayLiteral("\\n");
     const QByteArray zaklad = QByteArray("\\") + pismeno;
     QByteArray z = zaklad;
     for (int k = 1; text.contains(z); ++k)
@@ -203,7 +256,7 @@ QByteArray zastupce(QByteArrayView text, char pismeno)
 void sqlRetezec(ZapisovacBajtu& w, QByteArrayView text)
 {
     const ZnakyTextu znaky = znakyTextu(text);
-    if (!znaky.doLiteralu) {
+    if (!znaky.doLiteralu || (text.size() >= kDlouhyText && (znaky.cr || znaky.lf))) {
         w.pridej("CAST(");
         sqlBlob(w, text);
         w.pridej(" AS TEXT)");
@@ -330,36 +383,175 @@ bool Export_SQL(SadaVysledku& sada, const QString& soubor, const Prubeh& prubeh)
 
 // ------------------------------------------------ values read from a statement
 
-struct HodnotySql::Kontrola : KontrolaRealnych {};
+namespace {
 
-HodnotySql::HodnotySql() : m_api(&sqlite::api()), m_kontrola(std::make_unique<Kontrola>()) {}
+// UTF-16 code units in the given byte order that UTF-8 carries unchanged:
+// an even number of bytes, no NUL character, every surrogate in a pair.
+bool cistyUtf16(QByteArrayView bajty, bool bigEndian)
+{
+    if (bajty.size() % 2 != 0)
+        return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(bajty.data());
+    const qsizetype n = bajty.size() / 2;
+    const auto jednotka = [&](qsizetype i) -> char16_t {
+        return bigEndian ? char16_t((p[2 * i] << 8) | p[2 * i + 1]) : char16_t((p[2 * i + 1] << 8) | p[2 * i]);
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = jednotka(i);
+        if (u == 0)
+            return false;
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 1 >= n)
+                return false;
+            const char16_t dalsi = jednotka(i + 1);
+            if (dalsi < 0xDC00 || dalsi > 0xDFFF)
+                return false;
+            ++i;
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Bytes held back before they go on: at most about this many (a single
+// long value may pass it by one block of the writer); and the literals read
+// back at once at most (then the held bytes are mostly more than a block of
+// the target's writer, and go to the file without another copy).
+constexpr qsizetype kDrzeneBajty = qsizetype(1) << 20;
+constexpr size_t kLiteralu = 4096;
+
+} // namespace
+
+// The bytes written since the first REAL literal that SQLite has not read
+// back yet are held here, with where each such literal stands in them.
+struct HodnotySql::Kontrola {
+    explicit Kontrola(ZapisovacBajtu& cil) : cil(cil) {}
+
+    ZapisovacBajtu& cil;
+    KontrolaRealnych realna;
+    QByteArray drzene;
+    struct Literal {
+        qsizetype od, delka;
+        double hodnota;
+    };
+    std::vector<Literal> literaly;
+    std::vector<QByteArrayView> texty;
+    std::vector<double> hodnoty;
+    std::vector<bool> presne;
+
+    // The bytes handed on by the writer of the rows.
+    void prijmi(QByteArrayView bajty)
+    {
+        if (literaly.empty()) {
+            cil.pridej(bajty);
+            return;
+        }
+        drzene.append(bajty);
+        if (drzene.size() >= kDrzeneBajty)
+            vyres();
+    }
+
+    // SQLite reads the held literals back; the held bytes go on, each
+    // literal that does not come back exactly replaced by its exact
+    // expression.
+    void vyres()
+    {
+        if (literaly.empty())
+            return;
+        texty.clear();
+        hodnoty.clear();
+        for (const Literal& l : literaly) {
+            texty.emplace_back(drzene.constData() + l.od, l.delka);
+            hodnoty.push_back(l.hodnota);
+        }
+        realna.cteSePresne(texty, hodnoty, presne);
+        qsizetype hotovo = 0;
+        for (size_t k = 0; k < literaly.size(); ++k) {
+            if (presne[k])
+                continue;
+            const Literal& l = literaly[k];
+            cil.pridej(QByteArrayView(drzene.constData() + hotovo, l.od - hotovo));
+            presnyVyraz(cil, l.hodnota);
+            hotovo = l.od + l.delka;
+        }
+        cil.pridej(QByteArrayView(drzene.constData() + hotovo, drzene.size() - hotovo));
+        drzene.clear();
+        literaly.clear();
+    }
+};
+
+HodnotySql::HodnotySql(ZapisovacBajtu& cil, KodovaniDatabaze kodovani)
+    : m_api(&sqlite::api()), m_kodovani(kodovani), m_kontrola(std::make_unique<Kontrola>(cil)),
+      m_vystup([this](QByteArrayView bajty) { m_kontrola->prijmi(bajty); })
+{
+}
 
 HodnotySql::~HodnotySql() = default;
 
-qsizetype HodnotySql::zapis(ZapisovacBajtu& w, sqlite3_stmt* prikaz, int i)
+void HodnotySql::vyprazdni()
+{
+    m_vystup.vyprazdni();
+    m_kontrola->vyres();
+}
+
+qsizetype HodnotySql::zapis(sqlite3_stmt* prikaz, int i)
 {
     const SqliteApi& api = *m_api;
-    switch (api.sqlite3_column_type(prikaz, i)) {
+    ZapisovacBajtu& w = m_vystup;
+    // The column's value read through the value interface: one call of the
+    // statement interface a value instead of one a question, each of which
+    // would check the statement and the connection's error state again. The
+    // connection and its statements belong to this thread alone.
+    sqlite3_value* hodnota = api.sqlite3_column_value(prikaz, i);
+    switch (api.sqlite3_value_type(hodnota)) {
     case SQLITE_NULL:
         w.pridej("NULL");
         return 0;
     case SQLITE_INTEGER: {
         char* p = w.misto(kMistoCisla);
-        w.posun(zapisCeleC(p, api.sqlite3_column_int64(prikaz, i)) - p);
+        w.posun(zapisCeleC(p, api.sqlite3_value_int64(hodnota)) - p);
         return 0;
     }
-    case SQLITE_FLOAT:
-        zapisRealne(w, api.sqlite3_column_double(prikaz, i), *m_kontrola);
+    case SQLITE_FLOAT: {
+        const double v = api.sqlite3_value_double(hodnota);
+        if (!std::isfinite(v)) {
+            zapisRealne(w, v, m_kontrola->realna);
+            return 0;
+        }
+        // The literal goes out now; SQLite reads it back with the next
+        // batch, before the bytes leave the holding area.
+        char* p = w.misto(kMistoCisla + 2);
+        const qsizetype delka = literalRealneho(p, v) - p;
+        Kontrola& k = *m_kontrola;
+        k.literaly.push_back({k.drzene.size() + (p - w.zacatek()), delka, v});
+        w.posun(delka);
+        if (k.literaly.size() >= kLiteralu)
+            vyprazdni();
         return 0;
+    }
     case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(api.sqlite3_column_blob(prikaz, i));
-        const int delka = api.sqlite3_column_bytes(prikaz, i);
+        const auto* data = static_cast<const char*>(api.sqlite3_value_blob(hodnota));
+        const int delka = api.sqlite3_value_bytes(hodnota);
         sqlBlob(w, QByteArrayView(data, delka));
         return delka;
     }
     default: {
-        const auto* data = reinterpret_cast<const char*>(api.sqlite3_column_text(prikaz, i));
-        const int delka = api.sqlite3_column_bytes(prikaz, i);
+        if (m_kodovani != KodovaniDatabaze::Utf8) {
+            // The bytes as the database stores them: a BLOB's view of a text
+            // is not converted (and must be taken before the UTF-8 one).
+            const auto* ulozene = static_cast<const char*>(api.sqlite3_value_blob(hodnota));
+            const int delkaUlozenych = api.sqlite3_value_bytes(hodnota);
+            const QByteArrayView bajty(ulozene, delkaUlozenych);
+            if (delkaUlozenych >= kDlouhyText || !cistyUtf16(bajty, m_kodovani == KodovaniDatabaze::Utf16be)) {
+                w.pridej("CAST(");
+                sqlBlob(w, bajty);
+                w.pridej(" AS TEXT)");
+                return delkaUlozenych;
+            }
+        }
+        const auto* data = reinterpret_cast<const char*>(api.sqlite3_value_text(hodnota));
+        const int delka = api.sqlite3_value_bytes(hodnota);
         sqlRetezec(w, QByteArrayView(data, delka));
         return delka;
     }

@@ -198,7 +198,9 @@ RozvrhTabulky rozvrhTabulky(Spojeni& db, const QString& tabulka)
               + QStringLiteral(" NOT INDEXED");
     if (!razeni.isEmpty())
         r.dotaz += QStringLiteral(" ORDER BY ") + razeni.join(QLatin1Char(','));
-    r.hlava = (QStringLiteral("INSERT INTO ") + jmeno + QLatin1Char('(') + vkladane.join(QLatin1Char(','))
+    // Named in main: a TEMP table of the same name on the restoring
+    // connection would take the rows otherwise.
+    r.hlava = (QStringLiteral("INSERT INTO main.") + jmeno + QLatin1Char('(') + vkladane.join(QLatin1Char(','))
                + QStringLiteral(") VALUES\r\n"))
                   .toUtf8();
     return r;
@@ -240,10 +242,13 @@ private:
     qint64 m_celkem = 0;
 };
 
-// The rows of a table as INSERT statements. False when cancelled.
-bool zapisRadky(ZapisovacBajtu& w, Spojeni& db, const RozvrhTabulky& rozvrh, HodnotySql& hodnoty, Postup& postup)
+// The rows of a table as INSERT statements, through the value writer (and
+// handed on to its target before the function returns). False when
+// cancelled.
+bool zapisRadky(Spojeni& db, const RozvrhTabulky& rozvrh, HodnotySql& hodnoty, Postup& postup)
 {
     const SqliteApi& api = sqlite::api();
+    ZapisovacBajtu& w = hodnoty.vystup();
     Prikaz p = db.priprav(rozvrh.dotaz);
     sqlite3_stmt* s = p.get();
     const int sloupcu = api.sqlite3_column_count(s);
@@ -256,7 +261,7 @@ bool zapisRadky(ZapisovacBajtu& w, Spojeni& db, const RozvrhTabulky& rozvrh, Hod
         for (int i = 0; i < sloupcu; ++i) {
             if (i > 0)
                 w.pridej(',');
-            bajtu += hodnoty.zapis(w, s, i) + 8;
+            bajtu += hodnoty.zapis(s, i) + 8;
         }
         w.pridej(')');
         if (++vPrikazu >= kRadkuZalohy || bajtu >= kBajtuVPrikazu) {
@@ -271,6 +276,7 @@ bool zapisRadky(ZapisovacBajtu& w, Spojeni& db, const RozvrhTabulky& rozvrh, Hod
         throw db.chyba();
     if (vPrikazu > 0)
         w.pridej(";\r\n");
+    hodnoty.vyprazdni();
     return true;
 }
 
@@ -332,6 +338,28 @@ bool zacinaBezOhleduNaVelikost(const QString& text, const QString& zacatek)
     return text.startsWith(zacatek, Qt::CaseInsensitive);
 }
 
+// An index or a trigger, created in main: unqualified, SQLite would put it
+// on a TEMP table of the same name on the restoring connection. SQLite
+// stores the text from the object's name on behind a fixed beginning, and
+// stores it so again (without "main.") when the script runs.
+void zapisVMain(ZapisovacBajtu& w, QByteArrayView sql)
+{
+    for (const char* zacatek : {"CREATE INDEX ", "CREATE UNIQUE INDEX ", "CREATE TRIGGER "}) {
+        const QByteArrayView z(zacatek);
+        if (!sql.startsWith(z))
+            continue;
+        const QByteArrayView zbytek = sql.sliced(z.size());
+        // A text written into sqlite_schema by hand may hold anything.
+        if (zbytek.size() > 3 && qstrnicmp(zbytek.data(), 3, "IF ", 3) == 0)
+            break;
+        w.pridej(z);
+        w.pridej("main.");
+        zapisPrikaz(w, zbytek);
+        return;
+    }
+    zapisPrikaz(w, sql);
+}
+
 } // namespace
 
 bool Zaloha_SQL(Spojeni& db, const QString& soubor, const Prubeh& prubeh)
@@ -364,34 +392,53 @@ bool Zaloha_SQL(Spojeni& db, const QString& soubor, const Prubeh& prubeh)
     if (!postup.zacni(celkem))
         return false;
 
-    HodnotySql hodnoty;
-    SouborExportu cil(soubor);
-    ZapisovacBajtu& w = cil.vystup();
-    w.pridej("PRAGMA foreign_keys=OFF;\r\nBEGIN TRANSACTION;\r\n");
-    // A UTF-16 database makes a UTF-16 copy (SQLite takes this only while the
-    // database is still empty).
+    // The database's text encoding: a UTF-16 database makes a UTF-16 copy
+    // (SQLite takes this only while the database is still empty), and its
+    // texts are written as the bytes it stores where UTF-8 cannot carry them.
+    QByteArray kodovani;
     {
         Prikaz p = db.priprav(QStringLiteral("PRAGMA main.encoding"));
-        const QByteArray kodovani = p.krok() ? textUtf8(p, 0) : QByteArray();
-        if (!kodovani.isEmpty() && kodovani != "UTF-8") {
-            w.pridej("PRAGMA encoding=");
-            sqlRetezec(w, kodovani);
-            w.pridej(";\r\n");
-        }
+        kodovani = p.krok() ? textUtf8(p, 0) : QByteArray();
     }
-    for (const char* nastaveni : {"user_version", "application_id"}) {
+    const bool utf16 = !kodovani.isEmpty() && kodovani != "UTF-8";
+    SouborExportu cil(soubor);
+    ZapisovacBajtu& w = cil.vystup();
+    HodnotySql hodnoty(w, !utf16                    ? KodovaniDatabaze::Utf8
+                          : kodovani == "UTF-16be" ? KodovaniDatabaze::Utf16be
+                                                   : KodovaniDatabaze::Utf16le);
+    w.pridej("PRAGMA foreign_keys=OFF;\r\nBEGIN TRANSACTION;\r\n");
+    if (utf16) {
+        w.pridej("PRAGMA encoding=");
+        sqlRetezec(w, kodovani);
+        w.pridej(";\r\n");
+    }
+    // Like the encoding, the page size and auto_vacuum take effect while the
+    // restored database is still empty.
+    for (const char* nastaveni : {"page_size", "auto_vacuum", "user_version", "application_id"}) {
         const qint64 hodnota = cisloZDotazu(db, QStringLiteral("PRAGMA main.") + QLatin1String(nastaveni));
         w.pridej(QStringLiteral("PRAGMA %1=%2;\r\n").arg(QLatin1String(nastaveni)).arg(hodnota).toUtf8());
     }
 
+    // Everything comes in the order of sqlite_schema, so that the restored
+    // database lists its objects as the original does. What an object needs
+    // comes before it there (SQLite reads a schema in that order and
+    // refuses an index or a trigger ahead of its table or view), and a table
+    // is written with its rows before anything behind it: a trigger never
+    // fires on the restored rows.
     int sekvence = -1;
     for (size_t i = 0; i < objekty.size(); ++i) {
         const Objekt& o = objekty[i];
-        if (o.typ != QLatin1String("table"))
+        if (o.typ != QLatin1String("table")) {
+            // An index that SQLite makes itself has no text.
+            if (o.typ == QLatin1String("view"))
+                zapisPrikaz(w, o.sql);
+            else if (!o.sql.isEmpty())
+                zapisVMain(w, o.sql);
             continue;
+        }
         if (o.korenovaStrana == 0) {
             w.pridej("PRAGMA writable_schema=ON;\r\n"
-                     "INSERT INTO sqlite_schema(type,name,tbl_name,rootpage,sql) VALUES('table',");
+                     "INSERT INTO main.sqlite_schema(type,name,tbl_name,rootpage,sql) VALUES('table',");
             sqlRetezec(w, o.jmenoBajty);
             w.pridej(',');
             sqlRetezec(w, o.tabulkaBajty);
@@ -411,7 +458,7 @@ bool Zaloha_SQL(Spojeni& db, const QString& soubor, const Prubeh& prubeh)
             continue; // its rows come after all others
         }
         if (o.jmeno.compare(QLatin1String("sqlite_stat1"), Qt::CaseInsensitive) == 0) {
-            w.pridej("ANALYZE sqlite_schema;\r\n");
+            w.pridej("ANALYZE main.sqlite_schema;\r\n");
         } else if (zacinaBezOhleduNaVelikost(o.jmeno, QStringLiteral("sqlite_"))) {
             w.pridej("PRAGMA writable_schema=ON;\r\n");
             zapisKdyzNeni(w, o.sql);
@@ -422,18 +469,14 @@ bool Zaloha_SQL(Spojeni& db, const QString& soubor, const Prubeh& prubeh)
         } else {
             zapisPrikaz(w, o.sql);
         }
-        if (!zapisRadky(w, db, rozvrhy[i], hodnoty, postup))
+        if (!zapisRadky(db, rozvrhy[i], hodnoty, postup))
             return false;
     }
     if (sekvence >= 0) {
-        w.pridej("DELETE FROM sqlite_sequence;\r\n");
-        if (!zapisRadky(w, db, rozvrhy[size_t(sekvence)], hodnoty, postup))
+        w.pridej("DELETE FROM main.sqlite_sequence;\r\n");
+        if (!zapisRadky(db, rozvrhy[size_t(sekvence)], hodnoty, postup))
             return false;
     }
-    for (const char* typ : {"index", "view", "trigger"})
-        for (const Objekt& o : objekty)
-            if (o.typ == QLatin1String(typ) && !o.sql.isEmpty())
-                zapisPrikaz(w, o.sql);
     w.pridej("COMMIT;\r\n");
     cil.potvrd();
     return true;

@@ -44,6 +44,9 @@ public:
         return m_kurzor;
     }
     void posun(qsizetype n) { m_kurzor += n; }
+    // Where the bytes not yet handed on begin: misto() - zacatek() of them
+    // stand before the place misto() gave.
+    const char* zacatek() const { return m_data.get(); }
 
     // Hands everything gathered so far to the sink.
     void vyprazdni();

@@ -102,6 +102,7 @@ bool importujZaznamy(Spojeni& db, const QString& tabulka, const TabulkaImportu& 
 
     QStringList chyby;
     qint64 chybnych = 0;
+    bool ukoncena = false; // SQLite ended the transaction itself
     QElapsedTimer hodiny;
     hodiny.start();
     char* const k = klic.data();
@@ -146,6 +147,13 @@ bool importujZaznamy(Spojeni& db, const QString& tabulka, const TabulkaImportu& 
             ++chybnych;
             if (chyby.size() < kVypsanychChyb)
                 chyby.append(QStringLiteral("Záznam %1: %2").arg(r + 1).arg(popisOdmitnuti(zprava)));
+            // SQLite may have ended the whole transaction itself (ON CONFLICT
+            // ROLLBACK, RAISE(ROLLBACK)): the next record would be written
+            // in autocommit mode and stay.
+            if (transakce.ukoncena()) {
+                ukoncena = true;
+                break;
+            }
             // Anything but a refused row (a full disk, a lost lock) ends the import.
             if ((rc & 0xFF) != SQLITE_CONSTRAINT && (rc & 0xFF) != SQLITE_MISMATCH && (rc & 0xFF) != SQLITE_TOOBIG) {
                 chyby.append(QStringLiteral("Import byl ukončen u tohoto záznamu."));
@@ -169,6 +177,8 @@ bool importujZaznamy(Spojeni& db, const QString& tabulka, const TabulkaImportu& 
         zprava += chyby.join(QLatin1Char('\n'));
         if (chybnych > kVypsanychChyb)
             zprava += QStringLiteral("\n… a %1 dalších chybných záznamů.").arg(chybnych - kVypsanychChyb);
+        if (ukoncena)
+            zprava += QStringLiteral("\nImport byl ukončen u tohoto záznamu. ") + transakce.popisUkonceni();
         throw Chyba(zprava);
     }
     transakce.potvrd();

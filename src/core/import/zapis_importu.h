@@ -20,7 +20,10 @@ inline constexpr int kVypsanychChyb = 20;
 // All or nothing: the rows go in one transaction, or in a savepoint when a
 // transaction is already open. When any record is refused, nothing is written
 // and Chyba lists the failing records (number, column where it is known, the
-// reason): the first kVypsanychChyb and the count of the rest. Returns false,
+// reason): the first kVypsanychChyb and the count of the rest. When SQLite
+// ends the transaction itself at a refused record (ON CONFLICT ROLLBACK,
+// RAISE(ROLLBACK) in a trigger), the writing stops there and the message says
+// so, and that a transaction open before the import went with it. Returns false,
 // with nothing written, when the progress callback cancelled.
 //
 // vytvoreni: for a new table, its CREATE TABLE (sqlNoveTabulky), run first

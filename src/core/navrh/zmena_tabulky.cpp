@@ -3,6 +3,7 @@
 #include "sql/identifikatory.h"
 #include "sql/tokeny.h"
 #include "sqlite/chyba.h"
+#include "sqlite/obsluha_prubehu.h"
 #include "sqlite/transakce.h"
 
 #include <QCryptographicHash>
@@ -11,6 +12,8 @@
 #include <QLocale>
 #include <QMap>
 #include <QSet>
+
+#include <optional>
 
 namespace {
 
@@ -1128,19 +1131,15 @@ PlanZmeny Planovac::plan()
 
 // ------------------------------------------------------------ the runner
 
-// SQLite's progress handler while the plan runs: the callback, and a stop.
+// A share of SQLite's progress handler while the plan runs: the callback,
+// and a stop.
 class Hlidac {
 public:
-    Hlidac(Spojeni& db, const Prubeh& prubeh, qint64 celkem) : m_db(db), m_prubeh(prubeh), m_celkem(celkem)
+    Hlidac(Spojeni& db, const Prubeh& prubeh, qint64 celkem) : m_prubeh(prubeh), m_celkem(celkem)
     {
         m_hodiny.start();
         if (m_prubeh.hlaseni)
-            sqlite::api().sqlite3_progress_handler(m_db.handle(), 1000, &Hlidac::obsluha, this);
-    }
-    ~Hlidac()
-    {
-        if (m_prubeh.hlaseni)
-            sqlite::api().sqlite3_progress_handler(m_db.handle(), 0, nullptr, nullptr);
+            m_obsluha.emplace(db.handle(), 1000, [this] { return hlas(false); });
     }
     Hlidac(const Hlidac&) = delete;
     Hlidac& operator=(const Hlidac&) = delete;
@@ -1154,7 +1153,6 @@ public:
     bool preruseno() const { return m_preruseno; }
 
 private:
-    static int obsluha(void* ja) { return static_cast<Hlidac*>(ja)->hlas(false) ? 0 : 1; }
     bool hlas(bool vzdy)
     {
         if (!m_prubeh.hlaseni || m_preruseno)
@@ -1176,13 +1174,13 @@ private:
         return !m_preruseno;
     }
 
-    Spojeni& m_db;
     const Prubeh& m_prubeh;
     qint64 m_celkem;
     qint64 m_krok = 0;
     qint64 m_posledni = -1000000;
     bool m_preruseno = false;
     QElapsedTimer m_hodiny;
+    std::optional<ObsluhaPrubehu> m_obsluha; // last: goes first
 };
 
 // The connection's settings as they were, whatever way the change ends.

@@ -18,17 +18,6 @@ struct Usek {
     qsizetype konec; // index just behind the stretch
 };
 
-QChar konecUvozovek(QChar c)
-{
-    switch (c.unicode()) {
-    case '\'': return QLatin1Char('\'');
-    case '"': return QLatin1Char('"');
-    case '`': return QLatin1Char('`');
-    case '[': return QLatin1Char(']');
-    default: return QChar();
-    }
-}
-
 bool zacina(const QString& text, qsizetype i, char a, char b)
 {
     return i + 1 < text.size() && text.at(i) == QLatin1Char(a) && text.at(i + 1) == QLatin1Char(b);
@@ -49,22 +38,8 @@ Usek usek(const QString& text, qsizetype i)
         const qsizetype konec = text.indexOf(QLatin1String("*/"), i + 2);
         return konec < 0 ? Usek{Druh::Neuzavreny, n} : Usek{Druh::Blokovy, konec + 2};
     }
-    const QChar uzavira = konecUvozovek(c);
-    if (!uzavira.isNull()) {
-        // Doubled closing characters stay inside (not in brackets).
-        const bool zdvojeni = uzavira != QLatin1Char(']');
-        qsizetype j = i + 1;
-        while (j < n) {
-            if (text.at(j++) != uzavira)
-                continue;
-            if (zdvojeni && j < n && text.at(j) == uzavira) {
-                ++j;
-                continue;
-            }
-            break;
-        }
-        return {Druh::Uvozovky, j};
-    }
+    if (const qsizetype konec = konecUvozovek(text, i); konec >= 0)
+        return {Druh::Uvozovky, konec};
     if (c == QLatin1Char('\r'))
         return {Druh::KonecRadku, i + 1 < n && text.at(i + 1) == QLatin1Char('\n') ? i + 2 : i + 1};
     if (c == QLatin1Char('\n'))
@@ -224,6 +199,32 @@ void odstranKomentare(QString& text, QList<qsizetype>* puvod)
 }
 
 } // namespace
+
+qsizetype konecUvozovek(const QString& text, qsizetype i)
+{
+    QChar uzavira;
+    switch (text.at(i).unicode()) {
+    case '\'': uzavira = QLatin1Char('\''); break;
+    case '"': uzavira = QLatin1Char('"'); break;
+    case '`': uzavira = QLatin1Char('`'); break;
+    case '[': uzavira = QLatin1Char(']'); break;
+    default: return -1;
+    }
+    // Doubled closing characters stay inside (not in brackets).
+    const bool zdvojeni = uzavira != QLatin1Char(']');
+    const qsizetype n = text.size();
+    qsizetype j = i + 1;
+    while (j < n) {
+        if (text.at(j++) != uzavira)
+            continue;
+        if (zdvojeni && j < n && text.at(j) == uzavira) {
+            ++j;
+            continue;
+        }
+        break;
+    }
+    return j;
+}
 
 void Odstranit_Komentare(QString& text)
 {

@@ -30,6 +30,13 @@ void Odstranit_Komentare(QString& text);
 // wrote.
 void Odstranit_Komentare(QString& text, QList<qsizetype>& puvod);
 
+// The end of the quoted stretch that begins at index i of an SQL text ('…',
+// "…", `…` or […]), as SQLite reads it: the index just behind its closing
+// character (a doubled closing character stays inside, except in brackets),
+// or the end of the text when it is not closed; -1 when text[i] opens no
+// such stretch.
+qsizetype konecUvozovek(const QString& text, qsizetype i);
+
 // Ctrl+/ on lines of SQL: when every line that is not blank begins with
 // "--" (blanks in front allowed), that "--" and one blank behind it are
 // taken away; otherwise every line that is not blank gets "-- " at the

@@ -1,5 +1,7 @@
 #include "sql/misto_chyby.h"
 
+#include "sql/komentare.h"
+
 namespace {
 
 bool znakJmena(QChar c)
@@ -7,17 +9,6 @@ bool znakJmena(QChar c)
     const char16_t u = c.unicode();
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '$'
         || u > 0x7F;
-}
-
-QChar zaviraciUvozovka(QChar c)
-{
-    switch (c.unicode()) {
-    case '\'': return QLatin1Char('\'');
-    case '"': return QLatin1Char('"');
-    case '`': return QLatin1Char('`');
-    case '[': return QLatin1Char(']');
-    default: return QChar();
-    }
 }
 
 } // namespace
@@ -40,21 +31,8 @@ qsizetype konecTokenu(const QString& text, qsizetype i)
     if (i < 0 || i >= n)
         return qBound(qsizetype(0), i, n);
     const QChar c = text.at(i);
-    const QChar uzavira = zaviraciUvozovka(c);
-    if (!uzavira.isNull()) {
-        const bool zdvojeni = uzavira != QLatin1Char(']');
-        qsizetype j = i + 1;
-        while (j < n) {
-            if (text.at(j++) != uzavira)
-                continue;
-            if (zdvojeni && j < n && text.at(j) == uzavira) {
-                ++j;
-                continue;
-            }
-            break;
-        }
-        return j;
-    }
+    if (const qsizetype konec = konecUvozovek(text, i); konec >= 0)
+        return konec;
     if (znakJmena(c)) {
         qsizetype j = i + 1;
         while (j < n && znakJmena(text.at(j)))

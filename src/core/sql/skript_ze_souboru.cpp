@@ -4,10 +4,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+
+#include "sqlite/obsluha_prubehu.h"
+#include "sqlite/transakce.h"
+
 #include <array>
 #include <limits>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -94,8 +99,11 @@ Druh druhPrikazu(const char* p, const char* konec)
             ++p;
             jmeno = slovo(p, konec);
         }
-        if (je(jmeno, "FOREIGN_KEYS"))
-            return Druh::CiziKlice;
+        if (je(jmeno, "FOREIGN_KEYS")) {
+            // Only "= value" or "(value)" sets it; the bare name asks.
+            p = preskocMezery(p, konec);
+            return p < konec && (*p == '=' || *p == '(') ? Druh::CiziKlice : Druh::Jiny;
+        }
         if (je(jmeno, "WRITABLE_SCHEMA"))
             return Druh::ZapisSchematu;
     }
@@ -131,7 +139,6 @@ bool nastaveni(Spojeni& db, const char* pragma)
     return p.krok() && p.cislo(0) != 0;
 }
 
-const QString kSavepointBehu = QStringLiteral("tabulomat_skript");
 const QString kSavepointSkriptu = QStringLiteral("tabulomat_transakce_skriptu");
 
 // The failure of one statement: where it was and why, as the user reads it.
@@ -142,20 +149,15 @@ struct ChybaPrikazu {
 };
 
 // Watches the run: reports the progress about every intervalMs milliseconds,
-// between statements and, through SQLite's progress handler, inside a long
-// one; remembers a cancel.
+// between statements, while a long statement is read and, through a share
+// of SQLite's progress handler, inside a long one; remembers a cancel.
 class Hlidac {
 public:
-    Hlidac(sqlite3* db, const Prubeh& prubeh, StavSkriptu& stav) : m_db(db), m_prubeh(prubeh), m_stav(stav)
+    Hlidac(sqlite3* db, const Prubeh& prubeh, StavSkriptu& stav) : m_prubeh(prubeh), m_stav(stav)
     {
         m_hodiny.start();
         if (m_prubeh.hlaseni)
-            sqlite::api().sqlite3_progress_handler(m_db, 1000, &Hlidac::obsluha, this);
-    }
-    ~Hlidac()
-    {
-        if (m_prubeh.hlaseni)
-            sqlite::api().sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+            m_obsluha.emplace(db, 1000, [this] { return hlas(); });
     }
     Hlidac(const Hlidac&) = delete;
     Hlidac& operator=(const Hlidac&) = delete;
@@ -189,26 +191,82 @@ public:
     }
 
 private:
-    static int obsluha(void* kontext) { return static_cast<Hlidac*>(kontext)->hlas() ? 0 : 1; }
-
-    sqlite3* m_db;
     const Prubeh& m_prubeh;
     StavSkriptu& m_stav;
     QElapsedTimer m_hodiny;
     bool m_zruseno = false;
     std::exception_ptr m_vyjimka;
+    std::optional<ObsluhaPrubehu> m_obsluha; // last: goes first
 };
 
 } // namespace
 
 // ---------------------------------------------------------------- CteckaPrikazu
 
-CteckaPrikazu::CteckaPrikazu(QIODevice& zdroj, qsizetype blok) : m_zdroj(zdroj), m_blok(qMax<qsizetype>(blok, 16)) {}
+namespace {
+
+// The tokens and states of sqlite3_complete: a statement is complete at a
+// ";" that brings the state to Zacatek. Only CREATE [TEMP] TRIGGER (also
+// behind EXPLAIN) leads into the trigger's body, where a ";" ends the
+// statement only behind END.
+enum Token { tkStrednik, tkMezera, tkJiny, tkExplain, tkCreate, tkTemp, tkTrigger, tkEnd };
+enum StavPrikazu { sNic, sZacatek, sBezny, sExplain, sCreate, sTrigger, sStrednik, sKonec };
+constexpr unsigned char kPrechody[8][8] = {
+    //            ;  blank other EXPLAIN CREATE TEMP TRIGGER END
+    /* Nic */     {1, 0, 2, 3, 4, 2, 2, 2},
+    /* Zacatek */ {1, 1, 2, 3, 4, 2, 2, 2},
+    /* Bezny */   {1, 2, 2, 2, 2, 2, 2, 2},
+    /* Explain */ {1, 3, 3, 2, 4, 2, 2, 2},
+    /* Create */  {1, 4, 2, 2, 2, 4, 5, 2},
+    /* Trigger */ {6, 5, 5, 5, 5, 5, 5, 5},
+    /* Strednik */{6, 6, 5, 5, 5, 5, 5, 7},
+    /* Konec */   {1, 7, 5, 5, 5, 5, 5, 5},
+};
+
+// Where the reader stands inside a token.
+enum Lex { lVolne, lSlovo, lApostrof, lUvozovky, lZpetny, lHranata, lRadkovy, lBlokovy, lBlokovyHvezda, lMinus, lLomitko };
+
+// The blanks of sqlite3_complete.
+bool mezeraTokenu(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
+
+// A word's token: the few keywords that matter, anything else tkJiny.
+int druhSlova(const QByteArray& slovo, qsizetype delka)
+{
+    if (delka != slovo.size())
+        return tkJiny; // longer than any keyword
+    if (slovo == "create")
+        return tkCreate;
+    if (slovo == "trigger")
+        return tkTrigger;
+    if (slovo == "temp" || slovo == "temporary")
+        return tkTemp;
+    if (slovo == "end")
+        return tkEnd;
+    if (slovo == "explain")
+        return tkExplain;
+    return tkJiny;
+}
+
+// The longest keyword of druhSlova.
+constexpr qsizetype kNejdelsiSlovo = 9;
+
+} // namespace
+
+CteckaPrikazu::CteckaPrikazu(QIODevice& zdroj, qsizetype blok) : m_zdroj(zdroj), m_blok(qMax<qsizetype>(blok, 1)) {}
 
 bool CteckaPrikazu::doplnit(qsizetype& i)
 {
-    if (m_konecZdroje)
+    if (m_konecZdroje || m_zastaveno || m_prilisDlouhy)
         return false;
+    // A statement longer than the limit is not read further: its bytes
+    // would cost memory for nothing.
+    if (m_zacal && m_data.size() - m_od > m_mez) {
+        m_prilisDlouhy = true;
+        return false;
+    }
     // What lies before the statement being read is no longer needed.
     if (m_od > 0) {
         m_data.remove(0, m_od);
@@ -217,58 +275,73 @@ bool CteckaPrikazu::doplnit(qsizetype& i)
         m_od = 0;
     }
     const bool prvni = m_posunuti == 0 && m_data.isEmpty();
-    const qsizetype bylo = m_data.size();
-    m_data.resize(bylo + m_blok);
-    const qint64 n = m_zdroj.read(m_data.data() + bylo, m_blok);
-    if (n < 0) {
-        m_data.resize(bylo);
-        const auto* soubor = qobject_cast<const QFile*>(&m_zdroj);
-        throw Chyba(QStringLiteral("Ze souboru „%1“ nelze číst.\n%2")
-                        .arg(soubor ? QDir::toNativeSeparators(soubor->fileName()) : QString(), m_zdroj.errorString()));
-    }
-    m_data.resize(bylo + qsizetype(n));
-    if (n == 0) {
+    const auto cti = [this] {
+        const qsizetype bylo = m_data.size();
+        m_data.resize(bylo + m_blok);
+        const qint64 n = m_zdroj.read(m_data.data() + bylo, m_blok);
+        if (n < 0) {
+            m_data.resize(bylo);
+            const auto* soubor = qobject_cast<const QFile*>(&m_zdroj);
+            throw Chyba(QStringLiteral("Ze souboru „%1“ nelze číst.\n%2")
+                            .arg(soubor ? QDir::toNativeSeparators(soubor->fileName()) : QString(),
+                                 m_zdroj.errorString()));
+        }
+        m_data.resize(bylo + qsizetype(n));
+        return n > 0;
+    };
+    if (!cti()) {
         m_konecZdroje = true;
         return false;
     }
-    if (prvni && m_data.startsWith("\xEF\xBB\xBF")) {
-        m_od = m_do = 3;
-        i = qMax<qsizetype>(i, 3);
+    if (prvni) {
+        // The byte order mark's three bytes, whatever the size of a block.
+        while (m_data.size() < 3 && cti()) {
+        }
+        if (m_data.startsWith("\xEF\xBB\xBF")) {
+            m_od = m_do = 3;
+            i = qMax<qsizetype>(i, 3);
+        }
+    }
+    if (m_hlaseni && !m_hlaseni(precteno())) {
+        m_zastaveno = true;
+        return false;
     }
     return true;
 }
 
-bool CteckaPrikazu::konciPrikaz(qsizetype strednik)
+bool CteckaPrikazu::token(int druh)
 {
-    const char* d = m_data.constData();
-    if (m_create < 0) {
-        const char* p = d + m_od;
-        const QByteArrayView prvni = slovo(p, d + strednik);
-        m_create = je(prvni, "CREATE") || je(prvni, "EXPLAIN") ? 1 : 0;
-    }
-    if (m_create == 0)
-        return true;
-    // A trigger's body holds statements with semicolons of their own.
-    const QByteArray kopie(d + m_od, strednik + 1 - m_od);
-    return sqlite::api().sqlite3_complete(kopie.constData()) != 0;
+    const int predtim = m_stav;
+    m_stav = kPrechody[m_stav][druh];
+    return druh == tkStrednik && m_stav == sZacatek && predtim != sNic;
 }
 
 bool CteckaPrikazu::dalsi()
 {
-    enum class Stav { Volne, Apostrof, Uvozovky, ZpetnyApostrof, Hranata, RadkovyKomentar, BlokovyKomentar };
     m_od = m_do;
-    m_create = -1;
-    Stav stav = Stav::Volne;
+    m_stav = sNic;
+    m_lex = lVolne;
+    m_zacal = false;
     qsizetype i = m_od;
+    // The statement begins with the token at index od.
+    const auto zacni = [&](qsizetype od) {
+        if (!m_zacal) {
+            m_zacal = true;
+            m_od = od;
+        }
+    };
     for (;;) {
         if (i >= m_data.size()) {
+            // Blanks and comments in front of the statement are not kept.
+            if (!m_zacal && m_lex != lMinus && m_lex != lLomitko)
+                m_od = i;
             if (!doplnit(i))
                 break;
             continue;
         }
         const char* d = m_data.constData();
         const qsizetype n = m_data.size();
-        // The end of a quoted stretch or a comment.
+        // The end of a quoted stretch: the token is read.
         const auto konecUseku = [&](char znak) {
             const void* z = std::memchr(d + i, znak, size_t(n - i));
             if (!z) {
@@ -276,90 +349,142 @@ bool CteckaPrikazu::dalsi()
                 return;
             }
             i = static_cast<const char*>(z) - d + 1;
-            stav = Stav::Volne;
+            m_lex = lVolne;
         };
-        switch (stav) {
-        case Stav::Volne: {
-            while (i < n && !kZvlastni[static_cast<unsigned char>(d[i])])
-                ++i;
-            if (i >= n)
-                break;
+        switch (m_lex) {
+        case lVolne: {
+            // In an ordinary statement and in a trigger's body no word and
+            // no blank changes the state: only the characters below count.
+            if (m_stav == sBezny || m_stav == sTrigger) {
+                while (i < n && !kZvlastni[static_cast<unsigned char>(d[i])])
+                    ++i;
+                if (i >= n)
+                    break;
+            }
             const char c = d[i];
-            if (c == ';') {
-                if (konciPrikaz(i)) {
-                    m_do = i + 1;
+            if (mezeraTokenu(c)) {
+                ++i;
+                if (!m_zacal)
+                    m_od = i;
+            } else if (c == ';') {
+                ++i;
+                if (!m_zacal) {
+                    m_od = i; // an empty statement
+                    m_stav = sNic;
+                } else if (token(tkStrednik)) {
+                    m_do = i;
                     return true;
                 }
-                ++i;
             } else if (c == '-' || c == '/') {
-                if (i + 1 >= n) {
-                    // The next byte decides; at the end of the source it is none.
-                    if (!doplnit(i))
-                        ++i;
-                    break;
-                }
-                const char dalsiZnak = d[i + 1];
-                if (c == '-' && dalsiZnak == '-') {
-                    stav = Stav::RadkovyKomentar;
-                    i += 2;
-                } else if (c == '/' && dalsiZnak == '*') {
-                    stav = Stav::BlokovyKomentar;
-                    i += 2;
-                } else {
-                    ++i;
-                }
+                if (!m_zacal)
+                    m_od = i;
+                m_lex = c == '-' ? lMinus : lLomitko;
+                ++i;
+            } else if (c == '\'' || c == '"' || c == '`' || c == '[') {
+                zacni(i);
+                token(tkJiny);
+                m_lex = c == '\'' ? lApostrof : c == '"' ? lUvozovky : c == '`' ? lZpetny : lHranata;
+                ++i;
+            } else if (jePismenoJmena(c)) {
+                zacni(i);
+                m_lex = lSlovo;
+                m_slovo.clear();
+                m_delkaSlova = 0;
             } else {
-                stav = c == '\'' ? Stav::Apostrof
-                     : c == '"'  ? Stav::Uvozovky
-                     : c == '`'  ? Stav::ZpetnyApostrof
-                                 : Stav::Hranata;
+                zacni(i);
+                token(tkJiny);
                 ++i;
             }
             break;
         }
+        case lSlovo:
+            while (i < n && jePismenoJmena(d[i])) {
+                if (m_delkaSlova < kNejdelsiSlovo) {
+                    const char c = d[i];
+                    m_slovo.append(c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c);
+                }
+                ++m_delkaSlova;
+                ++i;
+            }
+            if (i < n) {
+                token(druhSlova(m_slovo, m_delkaSlova));
+                m_lex = lVolne;
+            }
+            break;
         // A doubled quote inside a literal ends it and begins the next one
         // at once, which comes to the same.
-        case Stav::Apostrof:
+        case lApostrof:
             konecUseku('\'');
             break;
-        case Stav::Uvozovky:
+        case lUvozovky:
             konecUseku('"');
             break;
-        case Stav::ZpetnyApostrof:
+        case lZpetny:
             konecUseku('`');
             break;
-        case Stav::Hranata:
+        case lHranata:
             konecUseku(']');
             break;
-        case Stav::RadkovyKomentar:
-            konecUseku('\n');
-            break;
-        case Stav::BlokovyKomentar: {
-            const void* z = std::memchr(d + i, '*', size_t(n - i));
-            if (!z) {
-                i = n;
-                break;
-            }
-            const qsizetype j = static_cast<const char*>(z) - d;
-            if (j + 1 >= n) {
-                // The next byte decides; at the end of the source it is none.
-                i = j;
-                if (!doplnit(i))
-                    ++i;
-                break;
-            }
-            i = j + 1;
-            if (d[j + 1] == '/') {
+        case lMinus:
+        case lLomitko: {
+            const bool minus = m_lex == lMinus;
+            if (d[i] == (minus ? '-' : '*')) {
+                m_lex = minus ? lRadkovy : lBlokovy;
                 ++i;
-                stav = Stav::Volne;
+            } else {
+                // A lone "-" or "/": the statement begins with it, or goes on.
+                zacni(m_od);
+                token(tkJiny);
+                m_lex = lVolne;
             }
             break;
         }
+        case lRadkovy: {
+            const void* z = std::memchr(d + i, '\n', size_t(n - i));
+            i = z ? static_cast<const char*>(z) - d + 1 : n;
+            if (z) {
+                token(tkMezera);
+                m_lex = lVolne;
+                if (!m_zacal)
+                    m_od = i;
+            }
+            break;
+        }
+        case lBlokovy: {
+            const void* z = std::memchr(d + i, '*', size_t(n - i));
+            i = z ? static_cast<const char*>(z) - d + 1 : n;
+            if (z)
+                m_lex = lBlokovyHvezda;
+            break;
+        }
+        case lBlokovyHvezda:
+            if (d[i] == '/') {
+                ++i;
+                token(tkMezera);
+                m_lex = lVolne;
+                if (!m_zacal)
+                    m_od = i;
+            } else if (d[i] != '*') {
+                m_lex = lBlokovy;
+                ++i;
+            } else {
+                ++i;
+            }
+            break;
         }
     }
-    // The end of the source: the rest is the last statement.
+    if (m_zastaveno || m_prilisDlouhy)
+        return false;
+    // The end of the source: the rest is the last statement (a "-" or "/"
+    // that stands last is one).
+    if (m_lex == lMinus || m_lex == lLomitko)
+        zacni(m_od);
+    if (!m_zacal) {
+        m_od = m_do = m_data.size();
+        return false;
+    }
     m_do = m_data.size();
-    return m_do > m_od;
+    return true;
 }
 
 // ----------------------------------------------------------------- the run
@@ -378,30 +503,23 @@ bool spustSkriptZeSouboru(Spojeni& db, const QString& soubor, StavSkriptu& stav,
 
     const bool ciziKliceDrive = nastaveni(db, "foreign_keys");
     const bool zapisSchematuDrive = nastaveni(db, "writable_schema");
-    const bool transakceDrive = db.transakceAktivni();
     ChybaPrikazu chyba;
-    bool behOtevren = false;     // the run's savepoint
+    // The run's transaction, opened before the first statement that is not
+    // a leading PRAGMA foreign_keys.
+    std::optional<Transakce> transakce;
     bool transakceSkriptu = false; // the script's own BEGIN, as a savepoint
     ChybaPrikazu zacatekTransakce; // where the script's BEGIN stands
     bool zapisSchematu = false;
+    // The script's last PRAGMA foreign_keys that sets it, while nothing but
+    // COMMIT or END follows it.
+    QByteArray zaverecneCiziKlice;
 
     const auto proved = [&](const QString& sql) {
         if (api.sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             throw db.chyba();
     };
-    // Everything of the run goes; the connection's settings are as before.
-    const auto vratVse = [&] {
-        try {
-            if (behOtevren) {
-                if (!transakceDrive)
-                    db.vratZpet();
-                else if (db.transakceAktivni())
-                    proved(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(kSavepointBehu));
-            }
-        } catch (...) {
-            // SQLite rolled back more than the savepoint itself (an I/O
-            // error, a full disk): nothing of the run is left either way.
-        }
+    // The connection's settings as before the run.
+    const auto vratNastaveni = [&] {
         try {
             if (!db.transakceAktivni() && nastaveni(db, "foreign_keys") != ciziKliceDrive)
                 proved(QStringLiteral("PRAGMA foreign_keys=%1").arg(ciziKliceDrive ? 1 : 0));
@@ -414,6 +532,12 @@ bool spustSkriptZeSouboru(Spojeni& db, const QString& soubor, StavSkriptu& stav,
         } catch (...) {
         }
     };
+    // Everything of the run goes; the connection's settings are as before.
+    const auto vratVse = [&] {
+        if (transakce)
+            transakce->vratZpet();
+        vratNastaveni();
+    };
 
     bool selhalo = false;
     bool zruseno = false;
@@ -421,6 +545,12 @@ bool spustSkriptZeSouboru(Spojeni& db, const QString& soubor, StavSkriptu& stav,
         Hlidac hlidac(h, prubeh, stav);
         try {
             CteckaPrikazu ctecka(f);
+            ctecka.nastavMez(api.sqlite3_limit(h, SQLITE_LIMIT_SQL_LENGTH, -1));
+            // A long statement being read reports too.
+            ctecka.nastavHlaseni([&](qint64 precteno) {
+                stav.precteno = qMax(stav.precteno, precteno);
+                return hlidac.hlas();
+            });
             zruseno = !hlidac.hlas(true);
             while (!zruseno && !selhalo && ctecka.dalsi()) {
                 const QByteArrayView text = ctecka.text();
@@ -444,10 +574,8 @@ bool spustSkriptZeSouboru(Spojeni& db, const QString& soubor, StavSkriptu& stav,
                         break;
                     }
                     const Druh druh = druhPrikazu(p, konec);
-                    if (!behOtevren && druh != Druh::CiziKlice) {
-                        proved(QStringLiteral("SAVEPOINT ") + kSavepointBehu);
-                        behOtevren = true;
-                    }
+                    if (!transakce && druh != Druh::CiziKlice)
+                        transakce.emplace(db);
                     sqlite3_stmt* stmt = nullptr;
                     const char* zbytek = nullptr;
                     if (api.sqlite3_prepare_v2(h, p, int(konec - p), &stmt, &zbytek) != SQLITE_OK) {
@@ -507,14 +635,26 @@ bool spustSkriptZeSouboru(Spojeni& db, const QString& soubor, StavSkriptu& stav,
                         break;
                     }
                     zapisSchematu = zapisSchematu || druh == Druh::ZapisSchematu;
+                    if (druh == Druh::CiziKlice)
+                        zaverecneCiziKlice = QByteArray(p, zbytek - p);
+                    else if (druh != Druh::Commit)
+                        zaverecneCiziKlice.clear();
                     ++stav.prikazu;
                     p = zbytek;
                 }
-                stav.precteno = ctecka.konec();
+                stav.precteno = qMax(stav.precteno, ctecka.konec());
                 if (!selhalo && !zruseno)
                     zruseno = !hlidac.hlas();
             }
             hlidac.vyhodOdlozene();
+            if (!selhalo && !zruseno && ctecka.zastaveno())
+                zruseno = true;
+            if (!selhalo && !zruseno && ctecka.prilisDlouhy()) {
+                chyba.cislo = stav.prikazu + 1;
+                chyba.pozice = ctecka.pozice();
+                chyba.duvod = Spojeni::textChyby(QStringLiteral("statement too long"));
+                selhalo = true;
+            }
             if (!selhalo && !zruseno && transakceSkriptu) {
                 chyba = zacatekTransakce;
                 chyba.duvod = QStringLiteral("Transakce, kterou příkaz otevřel, nemá do konce souboru COMMIT.");
@@ -533,6 +673,11 @@ bool spustSkriptZeSouboru(Spojeni& db, const QString& soubor, StavSkriptu& stav,
         }
     }
     if (selhalo || zruseno) {
+        // SQLite may have ended the run's transaction itself at the failing
+        // statement, and with it a transaction open before the run.
+        const QString ukonceni = selhalo && transakce && transakce->ukoncena()
+                                     ? QStringLiteral("\r\n") + transakce->popisUkonceni()
+                                     : QString();
         vratVse();
         if (zruseno)
             return false;
@@ -543,17 +688,34 @@ bool spustSkriptZeSouboru(Spojeni& db, const QString& soubor, StavSkriptu& stav,
                                    "žádná změna ze souboru nezůstala v databázi.\r\n%4")
                         .arg(stav.chybnyPrikaz)
                         .arg(stav.radek)
-                        .arg(QFileInfo(soubor).fileName(), stav.duvod));
+                        .arg(QFileInfo(soubor).fileName(), stav.duvod)
+                    + ukonceni);
     }
-    if (behOtevren) {
+    if (transakce) {
         try {
-            proved(QStringLiteral("RELEASE ") + kSavepointBehu);
+            transakce->potvrd();
         } catch (const Chyba& e) {
+            const QString ukonceni =
+                transakce->ukoncena() ? QStringLiteral("\r\n") + transakce->popisUkonceni() : QString();
             vratVse();
             stav.duvod = e.zprava();
             throw Chyba(QStringLiteral("Změny ze souboru „%1“ nelze potvrdit; žádná z nich nezůstala v databázi.\r\n%2")
-                            .arg(QFileInfo(soubor).fileName(), e.zprava()));
+                            .arg(QFileInfo(soubor).fileName(), e.zprava())
+                        + ukonceni);
         }
+    }
+    // Inside the run's transaction SQLite ignored the script's closing
+    // PRAGMA foreign_keys: it counts now. Without one the setting is as
+    // before the run (a backup's leading "PRAGMA foreign_keys=OFF" is for
+    // the run only).
+    try {
+        if (!zaverecneCiziKlice.isEmpty())
+            proved(QString::fromUtf8(zaverecneCiziKlice));
+        else if (nastaveni(db, "foreign_keys") != ciziKliceDrive)
+            proved(QStringLiteral("PRAGMA foreign_keys=%1").arg(ciziKliceDrive ? 1 : 0));
+    } catch (...) {
+        // The changes are committed: a setting that cannot be put back is
+        // no failure of the run.
     }
     // Tables that the script wrote into sqlite_schema (as a .dump writes
     // virtual tables) stay unknown to this connection until it reads its

@@ -1,5 +1,6 @@
 #include "sql/spoustec.h"
 
+#include "sqlite/obsluha_prubehu.h"
 #include "sqlite/transakce.h"
 #include "sql/konec_prikazu.h"
 #include "text/textove_funkce.h"
@@ -7,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -52,17 +54,12 @@ MistoChyby mistoPrikazu(int cislo, const char* zacatek, const char* od, const ch
 // every few hundred virtual-machine steps of whatever statement runs.
 class Hlidani {
 public:
-    Hlidani(sqlite3* db, const Prubeh& prubeh, SadaVysledku& sada) : m_db(db), m_prubeh(prubeh), m_sada(sada)
+    Hlidani(sqlite3* db, const Prubeh& prubeh, SadaVysledku& sada) : m_prubeh(prubeh), m_sada(sada)
     {
         if (!m_prubeh.hlaseni)
             return;
         m_hodiny.start();
-        sqlite::api().sqlite3_progress_handler(m_db, 500, &Hlidani::obsluha, this);
-    }
-    ~Hlidani()
-    {
-        if (m_prubeh.hlaseni)
-            sqlite::api().sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        m_obsluha.emplace(db, 500, [this] { return pokracovat(); });
     }
     Hlidani(const Hlidani&) = delete;
     Hlidani& operator=(const Hlidani&) = delete;
@@ -80,28 +77,27 @@ public:
     }
 
 private:
-    static int obsluha(void* kontext)
+    bool pokracovat()
     {
-        auto* h = static_cast<Hlidani*>(kontext);
-        const qint64 ms = h->m_hodiny.elapsed();
-        if (ms - h->m_posledni < h->m_prubeh.intervalMs)
-            return 0;
-        h->m_posledni = ms;
-        h->m_stav.ms = ms;
-        h->m_stav.radku = h->m_sada.ulozeno();
+        if (m_zastaveno || m_vyjimka)
+            return false;
+        const qint64 ms = m_hodiny.elapsed();
+        if (ms - m_posledni < m_prubeh.intervalMs)
+            return true;
+        m_posledni = ms;
+        m_stav.ms = ms;
+        m_stav.radku = m_sada.ulozeno();
         // Nothing may be thrown through SQLite's own frames.
         try {
-            if (h->m_prubeh.hlaseni(h->m_stav))
-                return 0;
-            h->m_zastaveno = true;
-            return 1;
+            if (m_prubeh.hlaseni(m_stav))
+                return true;
+            m_zastaveno = true;
         } catch (...) {
-            h->m_vyjimka = std::current_exception();
-            return 1;
+            m_vyjimka = std::current_exception();
         }
+        return false;
     }
 
-    sqlite3* m_db;
     const Prubeh& m_prubeh;
     SadaVysledku& m_sada;
     QElapsedTimer m_hodiny;
@@ -109,6 +105,7 @@ private:
     StavPrubehu m_stav;
     std::exception_ptr m_vyjimka;
     bool m_zastaveno = false;
+    std::optional<ObsluhaPrubehu> m_obsluha; // last: goes first
 };
 
 } // namespace
@@ -134,10 +131,8 @@ void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const Prubeh
     const char* const konec = zacatek + utf8.size();
     const char* zbytek = zacatek;
     // A transaction that the text opened and left open is rolled back unless
-    // the run ends normally.
-    // A transaction of an earlier run, for as long as the text has not
-    // ended it itself.
-    bool predchoziTransakce = db.transakceAktivni();
+    // the run ends normally; the guard also tells whether SQLite ended a
+    // transaction itself at the failing statement.
     Transakce vraceni(db, Transakce::Druh::Hlidana);
     Hlidani hlidani(h, prubeh, sada);
     int cislo = 0;
@@ -194,14 +189,11 @@ void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const Prubeh
                     misto.posun = qBound(misto.od, qsizetype(pocatekPrikazu - zacatek) + posunChyby, misto.po);
                 throw Chyba(chyba, misto);
             }
-            if (!db.transakceAktivni())
-                predchoziTransakce = false;
+            vraceni.poKroku();
         }
     } catch (...) {
         k.preruseno = hlidani.zastaveno();
-        // The guard leaves a transaction of an earlier run alone: what is
-        // seen here is what SQLite did.
-        k.transakceVracena = predchoziTransakce && !db.transakceAktivni();
+        k.transakceVracena = vraceni.ukoncena() && vraceni.ukoncenaIPredchozi();
         sada.zavri();
         throw;
     }

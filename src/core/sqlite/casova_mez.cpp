@@ -2,24 +2,16 @@
 
 #include "sqlite/chyba.h"
 
-CasovaMez::CasovaMez(sqlite3* db, int ms) : m_db(db), m_ms(ms)
+CasovaMez::CasovaMez(sqlite3* db, int ms)
+    : m_ms(ms),
+      // SQLite asks at the ends of its loops and before it hands out a row.
+      m_obsluha(db, 100, [this] {
+          if (m_hodiny.elapsed() >= m_ms)
+              m_vyprsela = true;
+          return !m_vyprsela;
+      })
 {
     m_hodiny.start();
-    // SQLite asks at the ends of its loops and before it hands out a row.
-    sqlite::api().sqlite3_progress_handler(m_db, 100, &CasovaMez::obsluha, this);
-}
-
-CasovaMez::~CasovaMez()
-{
-    sqlite::api().sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
-}
-
-int CasovaMez::obsluha(void* kontext)
-{
-    auto* mez = static_cast<CasovaMez*>(kontext);
-    if (mez->m_hodiny.elapsed() >= mez->m_ms)
-        mez->m_vyprsela = true;
-    return mez->m_vyprsela ? 1 : 0;
 }
 
 void CasovaMez::proved(const std::function<void()>& prace, const QString& co)

@@ -1,6 +1,7 @@
 #include "sqlite/ochrana_spojeni.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace ochrana {
 
@@ -11,6 +12,33 @@ void nastavSpojeni(const SqliteApi& api, sqlite3* db)
     api.sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, kNejdelsiPrikaz);
     api.sqlite3_limit(db, SQLITE_LIMIT_EXPR_DEPTH, kNejhlubsiVyraz);
     api.sqlite3_limit(db, SQLITE_LIMIT_VDBE_OP, kNejviceInstrukci);
+}
+
+QString prectiSchema(const SqliteApi& api, sqlite3* db)
+{
+    api.sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, kNejdelsiPrikazSchematu);
+    api.sqlite3_limit(db, SQLITE_LIMIT_LENGTH, 2 * kNejdelsiPrikazSchematu);
+    // Asking for a table's existence reads every schema of the connection
+    // and sends no SQL.
+    const int rc = api.sqlite3_table_column_metadata(db, "main", "sqlite_schema", nullptr, nullptr, nullptr,
+                                                     nullptr, nullptr, nullptr);
+    const QString zprava = rc == SQLITE_OK ? QString() : QString::fromUtf8(api.sqlite3_errmsg(db));
+    api.sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, kNejdelsiPrikaz);
+    api.sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kNejdelsiHodnota);
+    // A text over the value limit is not read ("string or blob too big"); a
+    // statement over the statement limit stops the parser, which SQLite
+    // words "malformed database schema (name) - string or blob too big".
+    static const QRegularExpression parser(
+        QStringLiteral("^malformed database schema \\((.*)\\) - string or blob too big$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch shoda = parser.match(zprava);
+    if (zprava != QLatin1String("string or blob too big") && !shoda.hasMatch())
+        return {};
+    const QString objekt = shoda.hasMatch() ? QStringLiteral(" (objekt „%1“)").arg(shoda.captured(1)) : QString();
+    return QStringLiteral("Schéma souboru obsahuje příkaz delší než %1 bajtů%2. SQLite při čtení schématu "
+                          "sestavuje každý jeho výraz, což by u tak dlouhého příkazu trvalo neúměrně dlouho a "
+                          "spotřebovalo mnoho paměti; takový soubor program neotevře.")
+        .arg(QLocale().toString(kNejdelsiPrikazSchematu), objekt);
 }
 
 QString vysvetleni(const QString& zpravaSqlite)

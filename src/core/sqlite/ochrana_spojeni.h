@@ -37,9 +37,25 @@ inline constexpr int kNejdelsiPrikaz = 1'000'000'000;
 static_assert(2LL * kNejdelsiHodnota + (qint64(1) << 24) <= kNejdelsiPrikaz);
 inline constexpr int kNejhlubsiVyraz = 1000;
 inline constexpr int kNejviceInstrukci = 2'000'000;
+// The longest statement of a file's schema. SQLite builds every expression
+// of a schema when it first reads it, and that cannot be interrupted: a
+// CHECK list of 30 MB costs it seconds and gigabytes before the program sees
+// a table name. So the schema is read once when the connection opens, under
+// this statement limit (SQLite's parser honours it there; a CHECK list of
+// this length costs SQLite about half a second and 100 MB) and under a value
+// limit of twice as much (a longer text is not even read, whatever its
+// encoding); then both limits are set as above.
+inline constexpr int kNejdelsiPrikazSchematu = 1'500'000;
 
 // Applies the settings above to a newly opened connection.
 void nastavSpojeni(const SqliteApi& api, sqlite3* db);
+
+// Reads the schema of the newly opened connection under the limits of
+// kNejdelsiPrikazSchematu (see there) and sets the full limits.
+// Returns the Czech message refusing the file when its schema holds a longer
+// statement; an empty text otherwise (any other trouble with the schema
+// shows when the schema is used, as before).
+QString prectiSchema(const SqliteApi& api, sqlite3* db);
 
 // A Czech line explaining an SQLite message that comes from one of the
 // settings above (preceded by CR LF); empty for any other message.

@@ -172,6 +172,11 @@ void Spojeni::otevri(const QString& soubor, bool vytvorit)
     api.sqlite3_busy_timeout(db, 1000);
     // The file may come from anyone.
     ochrana::nastavSpojeni(api, db);
+    const QString odmitnuti = ochrana::prectiSchema(api, db);
+    if (!odmitnuti.isEmpty()) {
+        api.sqlite3_close_v2(db);
+        throw Chyba(odmitnuti);
+    }
     m_db = db;
     m_soubor = soubor;
 }

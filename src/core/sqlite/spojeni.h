@@ -60,8 +60,11 @@ public:
     ~Spojeni();
 
     // Opens read-write, creating a missing file unless vytvorit is false
-    // (then a missing file is an error). Sends no SQL. The connection belongs
-    // to the calling thread: no other thread may use it or its statements.
+    // (then a missing file is an error). Sends no SQL; reads the file's
+    // schema, and refuses a file whose schema holds a statement longer than
+    // ochrana::kNejdelsiPrikazSchematu with a Czech message. The connection
+    // belongs to the calling thread: no other thread may use it or its
+    // statements.
     void otevri(const QString& soubor, bool vytvorit = true);
     void zavri();
     bool pripojeno() const { return m_db != nullptr; }

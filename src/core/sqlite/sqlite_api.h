@@ -45,6 +45,12 @@
     X(sqlite3_column_blob)         \
     X(sqlite3_column_bytes)        \
     X(sqlite3_column_value)        \
+    X(sqlite3_value_type)          \
+    X(sqlite3_value_int64)         \
+    X(sqlite3_value_double)        \
+    X(sqlite3_value_text)          \
+    X(sqlite3_value_blob)          \
+    X(sqlite3_value_bytes)         \
     X(sqlite3_table_column_metadata) \
     X(sqlite3_interrupt)           \
     X(sqlite3_complete)            \

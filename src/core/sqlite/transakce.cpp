@@ -4,6 +4,11 @@ namespace {
 constexpr char kBodUlozeni[] = "tabulomat";
 } // namespace
 
+QString textZtraceneTransakce()
+{
+    return QStringLiteral("Otevřená transakce byla vrácena zpět, její nepotvrzené změny jsou ztraceny.");
+}
+
 QString Transakce::prikazZacatku(bool bylaOtevrena)
 {
     return bylaOtevrena ? QStringLiteral("SAVEPOINT %1").arg(QLatin1String(kBodUlozeni)) : QStringLiteral("BEGIN");
@@ -14,10 +19,13 @@ QString Transakce::prikazPotvrzeni(bool bylaOtevrena)
     return bylaOtevrena ? QStringLiteral("RELEASE %1").arg(QLatin1String(kBodUlozeni)) : QStringLiteral("COMMIT");
 }
 
-Transakce::Transakce(Spojeni& db, Druh druh) : m_db(db), m_druh(druh), m_bylaOtevrena(db.transakceAktivni())
+Transakce::Transakce(Spojeni& db, Druh druh)
+    : m_db(db), m_druh(druh), m_bylaOtevrena(db.transakceAktivni()), m_otevrena(m_bylaOtevrena)
 {
-    if (m_druh == Druh::Vlastni)
+    if (m_druh == Druh::Vlastni) {
         m_db.proved(prikazZacatku(m_bylaOtevrena));
+        m_otevrena = true;
+    }
 }
 
 Transakce::~Transakce()
@@ -44,4 +52,47 @@ void Transakce::vratZpet()
     } catch (...) {
         // The first error is the one reported.
     }
+}
+
+void Transakce::poKroku()
+{
+    if (m_druh != Druh::Hlidana)
+        return;
+    m_otevrena = m_db.transakceAktivni();
+    // The work's own COMMIT or ROLLBACK ended the transaction of before: a
+    // transaction open from now on is the work's.
+    if (!m_otevrena)
+        m_bylaOtevrena = false;
+}
+
+bool Transakce::ukoncena()
+{
+    if (m_ukoncena)
+        return true;
+    if (m_hotovo || !m_otevrena || m_db.transakceAktivni())
+        return false;
+    m_ukoncena = true;
+    m_predchoziUkoncena = m_bylaOtevrena;
+    m_otevrena = false;
+    m_bylaOtevrena = false;
+    // Nothing is left to roll back.
+    m_hotovo = true;
+    return true;
+}
+
+void Transakce::zkontrolujPoChybe(const QString& zprava)
+{
+    if (ukoncena())
+        throw Chyba(zprava + QStringLiteral("\r\n") + popisUkonceni());
+}
+
+QString Transakce::popisUkonceni() const
+{
+    QString text = QStringLiteral(
+        "SQLite při této chybě sám ukončil celou transakci a vrátil zpět všechny její změny (tak působí "
+        "ON CONFLICT ROLLBACK, RAISE(ROLLBACK) ve spouštěči nebo chyba zápisu na disk); nic dalšího se "
+        "nezapsalo.");
+    if (m_predchoziUkoncena)
+        text += QLatin1Char(' ') + textZtraceneTransakce();
+    return text;
 }

@@ -10,6 +10,7 @@
 #include "sql/komentare.h"
 #include "sql/spoustec.h"
 #include "sqlite/sqlite_api.h"
+#include "sqlite/transakce.h"
 #include "text/textove_funkce.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -28,8 +29,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kPreruseno = QStringLiteral("Zpracování bylo přerušeno.");
-const QString kTransakceVracena =
-    QStringLiteral("Otevřená transakce byla vrácena zpět, její nepotvrzené změny jsou ztraceny.");
+const QString kTransakceVracena = textZtraceneTransakce();
 
 } // namespace
 

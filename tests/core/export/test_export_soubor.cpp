@@ -5,6 +5,7 @@
 #include "data/sada_vysledku.h"
 #include "export/export.h"
 #include "sql/spoustec.h"
+#include "soubory.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,18 +19,6 @@ namespace {
 
 const QByteArray kPuvodni = "původní obsah\r\n";
 
-void zapis(const QString& soubor, const QByteArray& obsah)
-{
-    QFile f(soubor);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(obsah), obsah.size());
-}
-
-QByteArray precti(const QString& soubor)
-{
-    QFile f(soubor);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
 
 // A file-size limit for this process, as a full disk would stop the writes;
 // the signal that the kernel sends then is ignored, so the writes just fail.
@@ -160,7 +149,7 @@ private slots:
         SadaVysledku s;
         nacti(s, 20000);
         const QString soubor = cesta(QStringLiteral("existujici"));
-        zapis(soubor, kPuvodni);
+        QVERIFY(zapis(soubor, kPuvodni));
         QSignalSpy zmeny(&s, &SadaVysledku::zmenaDat);
         Prubeh prubeh;
         prubeh.intervalMs = 0;
@@ -185,7 +174,7 @@ private slots:
         SadaVysledku s;
         nacti(s, 20000);
         const QString soubor = cesta(QStringLiteral("existujici"));
-        zapis(soubor, kPuvodni);
+        QVERIFY(zapis(soubor, kPuvodni));
         Prubeh prubeh;
         prubeh.intervalMs = 0;
         prubeh.hlaseni = [](const StavPrubehu& stav) {
@@ -214,7 +203,7 @@ private slots:
         QFETCH(int, typ);
         SadaVysledku s;
         nacti(s, 3);
-        zapis(cesta(QStringLiteral("soubor")), kPuvodni);
+        QVERIFY(zapis(cesta(QStringLiteral("soubor")), kPuvodni));
         const QString soubor = cesta(QStringLiteral("soubor/vystup"));
         try {
             exportuj(TypExportu(typ), s, soubor);
@@ -237,7 +226,7 @@ private slots:
         SadaVysledku s;
         nacti(s, 20000);
         const QString soubor = cesta(QStringLiteral("existujici"));
-        zapis(soubor, kPuvodni);
+        QVERIFY(zapis(soubor, kPuvodni));
         bool chyba = false;
         QString zprava;
         {
@@ -266,7 +255,7 @@ private slots:
         SadaVysledku s;
         nacti(s, 2);
         const QString soubor = cesta(QStringLiteral("existujici"));
-        zapis(soubor, QByteArray(100000, '~'));
+        QVERIFY(zapis(soubor, QByteArray(100000, '~')));
         QVERIFY(exportuj(TypExportu(typ), s, soubor));
         const QByteArray obsah = precti(soubor);
         QVERIFY(!obsah.contains('~'));

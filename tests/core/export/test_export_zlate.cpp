@@ -5,6 +5,7 @@
 #include "data/sada_vysledku.h"
 #include "export/export.h"
 #include "sql/spoustec.h"
+#include "soubory.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,13 +13,6 @@
 
 namespace {
 
-QByteArray precti(const QString& soubor)
-{
-    QFile f(soubor);
-    if (!f.open(QIODevice::ReadOnly))
-        return "(cannot read " + soubor.toUtf8() + ")";
-    return f.readAll();
-}
 
 QByteArray zlaty(const char* jmeno)
 {

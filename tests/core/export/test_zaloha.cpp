@@ -83,7 +83,7 @@ void porovnej(const QString& vzor, const QString& soubor, bool sRowid = true, bo
                             + dotaz(db, QStringLiteral("SELECT name || ': ' || ifnull(sql, '') FROM (%1 EXCEPT %2)").arg(schema.arg(a), schema.arg(b)))));
     QCOMPARE(dotaz(db, QStringLiteral("SELECT count(*) FROM main.sqlite_schema")),
              dotaz(db, QStringLiteral("SELECT count(*) FROM z.sqlite_schema")));
-    for (const char* pragma : {"user_version", "application_id"})
+    for (const char* pragma : {"user_version", "application_id", "page_size", "auto_vacuum", "encoding"})
         QCOMPARE(dotaz(db, QStringLiteral("PRAGMA main.%1").arg(QLatin1String(pragma))),
                  dotaz(db, QStringLiteral("PRAGMA z.%1").arg(QLatin1String(pragma))));
 
@@ -120,7 +120,7 @@ void porovnej(const QString& vzor, const QString& soubor, bool sRowid = true, bo
 
 // Fills table nahodna with doubles of random bits (every finite one SQLite
 // can hold) and binds a NaN, which SQLite stores as NULL.
-void vlozNahodnaRealna(Spojeni& db)
+void vlozNahodnaRealna(Spojeni& db, int pocet = 3000)
 {
     db.proved(QStringLiteral("CREATE TABLE nahodna (r REAL, v); BEGIN;"));
     Prikaz p = db.priprav(QStringLiteral("INSERT INTO nahodna VALUES (?1, ?1)"));
@@ -130,7 +130,7 @@ void vlozNahodnaRealna(Spojeni& db)
         p.krok();
         sqlite::api().sqlite3_reset(p.get());
     };
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < pocet; ++i) {
         const double v = std::bit_cast<double>(nahoda.generate64());
         if (std::isfinite(v))
             vloz(v);
@@ -323,6 +323,19 @@ private slots:
             "PRAGMA encoding = 'UTF-16le'; CREATE TABLE \"Žluť\" (a TEXT, b);"
             "INSERT INTO \"Žluť\" VALUES ('kůň 日本 😀', X'00'), ('a' || char(13, 10) || 'b', 'it''s');"
             "CREATE INDEX \"Žluť_a\" ON \"Žluť\" (a);") << false << true;
+        // Texts that UTF-8 cannot carry as the database stores them: a NUL
+        // character, halves of surrogate pairs; a long text with line breaks.
+        QTest::newRow("UTF-16 texts that UTF-8 cannot carry") << QString::fromUtf8(
+            "PRAGMA encoding = 'UTF-16le'; CREATE TABLE u (a TEXT);"
+            "INSERT INTO u VALUES ('a' || char(0) || 'b'), (CAST(X'00D8' AS TEXT)), (CAST(X'00DC4100' AS TEXT)),"
+            " (CAST(X'3DD800DE' AS TEXT)), (char(0)), (replace(hex(zeroblob(300000)), '00', 'ř' || char(10)));")
+            << false << false;
+        QTest::newRow("UTF-16 big-endian") << QString::fromUtf8(
+            "PRAGMA encoding = 'UTF-16be'; CREATE TABLE u (a TEXT);"
+            "INSERT INTO u VALUES ('kůň'), ('a' || char(0) || 'b'), (CAST(X'D800' AS TEXT));") << false << false;
+        QTest::newRow("page size and incremental auto_vacuum") <<
+            "PRAGMA page_size = 8192; PRAGMA auto_vacuum = INCREMENTAL; CREATE TABLE t (a); INSERT INTO t VALUES (1);"
+            << false << true;
         QTest::newRow("empty tables") <<
             "CREATE TABLE e (a); CREATE TABLE ew (k PRIMARY KEY) WITHOUT ROWID;"
             "CREATE TABLE ea (id INTEGER PRIMARY KEY AUTOINCREMENT); CREATE INDEX e_a ON e (a);" << false << true;
@@ -432,6 +445,31 @@ private slots:
 
     // ---------------------------------------------------- the dump itself
 
+    // Ten thousand REALs of random bits, each with a text and now and then
+    // a blob of 600 kB: SQLite reads the literals back in batches while the
+    // bytes wait, across the writer's blocks, the most literals of a batch
+    // and the limit of the bytes that wait; the ones it would read back
+    // otherwise (about one in two hundred) come out as exact expressions in
+    // their places. SQLite compares the restored copy.
+    void mnohoRealnychPresBloky()
+    {
+        const QString zdroj = novy(QStringLiteral(".sqlite"));
+        {
+            Spojeni db;
+            db.otevri(zdroj);
+            vlozNahodnaRealna(db, 10000);
+            db.proved(QStringLiteral("UPDATE nahodna SET v = CASE WHEN rowid % 5000 = 7 THEN randomblob(600000)"
+                                     " ELSE 'řádek ' || rowid || ' it''s' END;"));
+        }
+        StavSkriptu stav;
+        const QString skript = zaloha(zdroj);
+        QVERIFY(precti(skript).contains("(CAST("));
+        const QString kopie = obnov(skript, stav);
+        QVERIFY(!kopie.isEmpty());
+        porovnej(zdroj, kopie);
+    }
+
+
     // The bytes of a small backup, written by hand: the settings, each table
     // with its rows in rowid or key order (not in the order of their
     // inserts), literals without raw line breaks, then the index and the
@@ -454,6 +492,115 @@ private slots:
         }
         const QString skript = zaloha(zdroj);
         QCOMPARE(precti(skript), precti(QStringLiteral(TABULOMAT_GOLDEN "/zaloha_priklad.sql")));
+    }
+
+    // The restored database lists its objects in the order of the
+    // original's sqlite_schema (indexes, views and triggers among the tables
+    // where they stood, a view made anew after the views that use it), and
+    // the sqlite3 shell's .dump of both is the same text.
+    void poradiSchematu()
+    {
+        const QString zdroj = novy(QStringLiteral(".sqlite"));
+        {
+            Spojeni db;
+            db.otevri(zdroj);
+            db.proved(QStringLiteral(
+                "CREATE TABLE a (id INTEGER PRIMARY KEY, x);"
+                "CREATE INDEX a_x ON a (x);"
+                "CREATE VIEW v_a AS SELECT * FROM a;"
+                "CREATE TABLE zurnal (co);"
+                "CREATE TRIGGER a_vlozeni AFTER INSERT ON a BEGIN INSERT INTO zurnal VALUES ('a ' || new.x); END;"
+                "CREATE TABLE b (id INTEGER PRIMARY KEY, a_id REFERENCES a (id));"
+                "CREATE VIEW v_b AS SELECT b.id, v_a.x FROM b JOIN v_a ON a_id = v_a.id;"
+                "CREATE UNIQUE INDEX b_a ON b (a_id);"
+                "CREATE TRIGGER v_b_vlozeni INSTEAD OF INSERT ON v_b BEGIN INSERT INTO b (a_id) VALUES (new.x); END;"
+                "INSERT INTO a VALUES (1, 'p'), (2, 'q'); INSERT INTO b VALUES (1, 2);"
+                "DROP VIEW v_a; CREATE VIEW v_a AS SELECT id, x FROM a WHERE id > 0;"
+                "CREATE TABLE c (k TEXT PRIMARY KEY) WITHOUT ROWID; CREATE INDEX c_k ON c (k DESC);"));
+        }
+        StavSkriptu stav;
+        const QString kopie = obnov(zaloha(zdroj), stav);
+        QVERIFY(!kopie.isEmpty());
+        porovnej(zdroj, kopie);
+        const QString poradi = QStringLiteral("SELECT group_concat(type || ' ' || name, ', ') FROM "
+                                              "(SELECT type, name FROM sqlite_schema ORDER BY rowid)");
+        QCOMPARE(dotaz(kopie, poradi), dotaz(zdroj, poradi));
+        QCOMPARE(dotaz(kopie, QStringLiteral("SELECT group_concat(co) FROM zurnal")), QStringLiteral("a p,a q"));
+        if (shell().isEmpty())
+            QSKIP("the sqlite3 shell is not installed");
+        const QString dumpZdroje = novy(QStringLiteral(".sql"));
+        const QString dumpKopie = novy(QStringLiteral(".sql"));
+        QString vystup = spustShell(zdroj, {QStringLiteral(".dump")}, QString(), dumpZdroje);
+        QVERIFY2(vystup.isEmpty(), qPrintable(vystup));
+        vystup = spustShell(kopie, {QStringLiteral(".dump")}, QString(), dumpKopie);
+        QVERIFY2(vystup.isEmpty(), qPrintable(vystup));
+        QCOMPARE(precti(dumpKopie), precti(dumpZdroje));
+    }
+
+    // A TEMP table of the same name on the restoring connection (and the
+    // TEMP sqlite_sequence that an AUTOINCREMENT TEMP table makes) takes
+    // none of the rows, the sequence, the index or the trigger: all of them
+    // go into main.
+    void tempTabulkaStejnehoJmena()
+    {
+        const QString zdroj = novy(QStringLiteral(".sqlite"));
+        {
+            Spojeni db;
+            db.otevri(zdroj);
+            db.proved(QStringLiteral(
+                "CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, x);"
+                "INSERT INTO t (x) VALUES ('a'), ('b'); UPDATE sqlite_sequence SET seq = 40;"
+                "CREATE INDEX t_x ON t (x); CREATE TABLE zurnal (co);"
+                "CREATE TRIGGER t_vlozeni AFTER INSERT ON t BEGIN INSERT INTO zurnal VALUES (new.x); END;"));
+        }
+        const QString skript = zaloha(zdroj);
+        const QString kopie = novy(QStringLiteral(".sqlite"));
+        Spojeni db;
+        db.otevri(kopie);
+        db.proved(QStringLiteral("CREATE TEMP TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, x);"
+                                 "CREATE TEMP TABLE zurnal (co);"));
+        StavSkriptu stav;
+        QVERIFY(spustSkriptZeSouboru(db, skript, stav));
+        QCOMPARE(dotaz(db, QStringLiteral("SELECT count(*) FROM temp.t")), QStringLiteral("0"));
+        QCOMPARE(dotaz(db, QStringLiteral("SELECT count(*) FROM temp.sqlite_sequence")), QStringLiteral("0"));
+        QCOMPARE(dotaz(db, QStringLiteral("SELECT count(*) FROM temp.sqlite_schema")), QStringLiteral("3"));
+        // The trigger watches main.t.
+        db.proved(QStringLiteral("INSERT INTO main.t (x) VALUES ('c')"));
+        QCOMPARE(dotaz(db, QStringLiteral("SELECT group_concat(co) FROM main.zurnal")), QStringLiteral("c"));
+        db.zavri();
+        QCOMPARE(dotaz(kopie, QStringLiteral("SELECT group_concat(id || x) FROM t")), QStringLiteral("1a,2b,41c"));
+        QCOMPARE(dotaz(kopie, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'index'")), QStringLiteral("t_x"));
+    }
+
+    // A long text with line breaks comes back on a connection that takes a
+    // value just longer than the text: its literal is never longer than the
+    // text itself (the line breaks' stand-ins would make it so), while short
+    // texts keep their readable stand-ins.
+    void dlouhyTextSeZalomenimi()
+    {
+        const qsizetype delka = kDlouhyText + 1000;
+        const QString zdroj = novy(QStringLiteral(".sqlite"));
+        {
+            Spojeni db;
+            db.otevri(zdroj);
+            db.proved(QStringLiteral("CREATE TABLE t (a TEXT);"
+                                     "INSERT INTO t VALUES (substr(replace(hex(zeroblob(%1)), '00', 'ab' || char(10)), 1, %2)),"
+                                     " (substr(replace(hex(zeroblob(%1)), '00', 'xyz'), 1, %2)), ('a' || char(13, 10) || 'b');")
+                          .arg(delka)
+                          .arg(delka));
+        }
+        const QString skript = zaloha(zdroj);
+        const QByteArray text = precti(skript);
+        QCOMPARE(text.count("CAST(X'"), 1);
+        QVERIFY(text.contains("replace(replace('a\\r\\nb', '\\r', char(13)), '\\n', char(10))"));
+        const QString kopie = novy(QStringLiteral(".sqlite"));
+        Spojeni db;
+        db.otevri(kopie);
+        sqlite::api().sqlite3_limit(db.handle(), SQLITE_LIMIT_LENGTH, int(delka + 1000));
+        StavSkriptu stav;
+        QVERIFY(spustSkriptZeSouboru(db, skript, stav));
+        db.zavri();
+        porovnej(zdroj, kopie);
     }
 
     // Progress: first with the total unknown while the rows are counted, then
@@ -546,32 +693,45 @@ private slots:
         QTest::addColumn<QList<QByteArray>>("prikazy");
         using L = QList<QByteArray>;
         QTest::newRow("two statements") << QByteArray("SELECT 1;SELECT 2;") << L{"SELECT 1;", "SELECT 2;"};
-        QTest::newRow("no final semicolon") << QByteArray("SELECT 1;\nSELECT 2") << L{"SELECT 1;", "\nSELECT 2"};
+        QTest::newRow("no final semicolon") << QByteArray("SELECT 1;\nSELECT 2") << L{"SELECT 1;", "SELECT 2"};
         QTest::newRow("semicolons in literals and names")
             << QByteArray("INSERT INTO t VALUES ('a;b', \"c;d\", `e;f`, [g;h]);x;")
             << L{"INSERT INTO t VALUES ('a;b', \"c;d\", `e;f`, [g;h]);", "x;"};
         QTest::newRow("doubled quotes") << QByteArray("SELECT 'it''s;', \"a\"\";\";SELECT 2;")
                                         << L{"SELECT 'it''s;', \"a\"\";\";", "SELECT 2;"};
         QTest::newRow("comments") << QByteArray("SELECT 1 -- a;b\n;/* c;d */SELECT 2;")
-                                  << L{"SELECT 1 -- a;b\n;", "/* c;d */SELECT 2;"};
+                                  << L{"SELECT 1 -- a;b\n;", "SELECT 2;"};
         QTest::newRow("a trigger's body")
             << QByteArray("CREATE TRIGGER t AFTER INSERT ON x BEGIN INSERT INTO y VALUES (1); DELETE FROM z; END;SELECT 3;")
             << L{"CREATE TRIGGER t AFTER INSERT ON x BEGIN INSERT INTO y VALUES (1); DELETE FROM z; END;", "SELECT 3;"};
         QTest::newRow("a temporary trigger in lower case")
             << QByteArray("/* x */ create temp trigger t before delete on x begin select 1; end ; select 2;")
-            << L{"/* x */ create temp trigger t before delete on x begin select 1; end ;", " select 2;"};
+            << L{"create temp trigger t before delete on x begin select 1; end ;", "select 2;"};
         QTest::newRow("a table is no trigger") << QByteArray("CREATE TABLE a (b DEFAULT 'x;y'); CREATE TABLE c (d);")
-                                               << L{"CREATE TABLE a (b DEFAULT 'x;y');", " CREATE TABLE c (d);"};
+                                               << L{"CREATE TABLE a (b DEFAULT 'x;y');", "CREATE TABLE c (d);"};
         QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBFSELECT 1;") << L{"SELECT 1;"};
         QTest::newRow("unfinished literal") << QByteArray("SELECT 'abc;") << L{"SELECT 'abc;"};
-        QTest::newRow("unfinished comment") << QByteArray("SELECT 1; /* x;") << L{"SELECT 1;", " /* x;"};
+        QTest::newRow("unfinished comment") << QByteArray("SELECT 1; /* x;") << L{"SELECT 1;"};
+        QTest::newRow("unfinished comment in a statement") << QByteArray("SELECT 1 /* x;") << L{"SELECT 1 /* x;"};
         QTest::newRow("minus and slash") << QByteArray("SELECT 4-2/1;SELECT -1;-") << L{"SELECT 4-2/1;", "SELECT -1;", "-"};
         QTest::newRow("empty") << QByteArray() << L{};
-        QTest::newRow("CR LF") << QByteArray("SELECT 1;\r\nSELECT 2;\r\n") << L{"SELECT 1;", "\r\nSELECT 2;", "\r\n"};
-        QTest::newRow("a comment's end over a star") << QByteArray("/* ** */;/*/ ;*/;") << L{"/* ** */;", "/*/ ;*/;"};
+        QTest::newRow("CR LF") << QByteArray("SELECT 1;\r\nSELECT 2;\r\n") << L{"SELECT 1;", "SELECT 2;"};
+        QTest::newRow("a comment's end over a star") << QByteArray("/* ** */x;/*/ ;*/y;") << L{"x;", "y;"};
+        QTest::newRow("empty statements") << QByteArray(";SELECT 1;; ;\n;SELECT 2;;") << L{"SELECT 1;", "SELECT 2;"};
+        QTest::newRow("a trigger without its END runs to the end")
+            << QByteArray("CREATE TRIGGER t AFTER INSERT ON x BEGIN SELECT 1;\nINSERT INTO y VALUES (1);\n")
+            << L{"CREATE TRIGGER t AFTER INSERT ON x BEGIN SELECT 1;\nINSERT INTO y VALUES (1);\n"};
+        QTest::newRow("EXPLAIN CREATE TRIGGER, END in its body")
+            << QByteArray("EXPLAIN CREATE TRIGGER t AFTER INSERT ON x BEGIN SELECT CASE WHEN 1 THEN 2 END; "
+                          "UPDATE y SET \"end\" = 1; END; SELECT 2;")
+            << L{"EXPLAIN CREATE TRIGGER t AFTER INSERT ON x BEGIN SELECT CASE WHEN 1 THEN 2 END; "
+                 "UPDATE y SET \"end\" = 1; END;", "SELECT 2;"};
+        QTest::newRow("words that only begin as keywords")
+            << QByteArray("CREATE TABLE trigger_log (endx); CREATE TEMPORARY TABLE triggers (a); SELECT 1;")
+            << L{"CREATE TABLE trigger_log (endx);", "CREATE TEMPORARY TABLE triggers (a);", "SELECT 1;"};
     }
     // Each text read in blocks of every size from one byte on gives the same
-    // statements at the same offsets.
+    // statements at their offsets in the text.
     void ctecka()
     {
         QFETCH(QByteArray, text);
@@ -581,14 +741,78 @@ private slots:
             QVERIFY(zdroj.open(QIODevice::ReadOnly));
             CteckaPrikazu ctecka(zdroj, blok);
             QList<QByteArray> prectene;
-            qint64 pozice = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+            qint64 predchozi = 0;
             while (ctecka.dalsi()) {
                 prectene.append(ctecka.text().toByteArray());
-                QCOMPARE(ctecka.pozice(), pozice);
-                QCOMPARE(ctecka.konec(), pozice + ctecka.text().size());
-                pozice = ctecka.konec();
+                QVERIFY(ctecka.pozice() >= predchozi);
+                QCOMPARE(ctecka.konec(), ctecka.pozice() + ctecka.text().size());
+                QCOMPARE(text.mid(ctecka.pozice(), ctecka.text().size()), ctecka.text().toByteArray());
+                predchozi = ctecka.konec();
             }
             QCOMPARE(prectene, prikazy);
+        }
+    }
+
+    // The reader ends a statement where SQLite's own sqlite3_complete says
+    // it is complete: random texts of the tokens that matter (the keywords
+    // of a trigger, literals, comments, lone quotes), read in blocks of
+    // random sizes. Every statement read that ends with ";" is complete, and
+    // no shorter piece of it that ends with ";" is; what lies between two
+    // statements holds no token.
+    void cteckaJakoSqlite()
+    {
+        const QList<QByteArray> tokeny{"CREATE", "create", "TRIGGER", "Trigger", "TEMP", "temporary", "END", "end",
+                                       "EXPLAIN", "BEGIN", "SELECT", "x", "trigger_", "endx", ";", ";", ";", " ",
+                                       "\n", "'a;b'", "\"c;\"", "[d;]", "`e;`", "-- k;\n", "/* m; */", "-", "/",
+                                       "*", "1", "'", "/*", "--"};
+        const SqliteApi& api = sqlite::api();
+        Spojeni db;
+        db.otevri(QStringLiteral(":memory:"));
+        // Nothing but blanks, comments and semicolons. (SQLite's tokenizer
+        // reads a "/*" that ends the text as "/" and "*", the reader as an
+        // unclosed comment like any other.)
+        const auto bezTokenu = [&](QByteArray usek) {
+            if (usek.endsWith("/*"))
+                usek += ' ';
+            const char* p = usek.constData();
+            const char* const konec = p + usek.size();
+            while (p < konec) {
+                sqlite3_stmt* stmt = nullptr;
+                const char* zbytek = nullptr;
+                if (api.sqlite3_prepare_v2(db.handle(), p, int(konec - p), &stmt, &zbytek) != SQLITE_OK || stmt) {
+                    api.sqlite3_finalize(stmt);
+                    return false;
+                }
+                if (zbytek <= p)
+                    break;
+                p = zbytek;
+            }
+            return true;
+        };
+        QRandomGenerator nahoda(26132);
+        for (int pokus = 0; pokus < 3000; ++pokus) {
+            QByteArray text;
+            const int delka = int(nahoda.bounded(1, 30));
+            for (int i = 0; i < delka; ++i) {
+                text += tokeny[nahoda.bounded(int(tokeny.size()))];
+                if (nahoda.bounded(2))
+                    text += ' ';
+            }
+            QBuffer zdroj(&text);
+            QVERIFY(zdroj.open(QIODevice::ReadOnly));
+            CteckaPrikazu ctecka(zdroj, qsizetype(nahoda.bounded(1, 8)));
+            qint64 predchozi = 0;
+            while (ctecka.dalsi()) {
+                const QByteArray prikaz = ctecka.text().toByteArray();
+                QVERIFY2(bezTokenu(text.mid(predchozi, ctecka.pozice() - predchozi)), text.constData());
+                // Only the rest of the text may be incomplete.
+                if (ctecka.konec() < text.size())
+                    QVERIFY2(prikaz.endsWith(';') && api.sqlite3_complete(prikaz.constData()), text.constData());
+                for (qsizetype k = prikaz.indexOf(';'); k >= 0 && k + 1 < prikaz.size(); k = prikaz.indexOf(';', k + 1))
+                    QVERIFY2(!api.sqlite3_complete(prikaz.left(k + 1).constData()), text.constData());
+                predchozi = ctecka.konec();
+            }
+            QVERIFY2(bezTokenu(text.mid(predchozi)), text.constData());
         }
     }
 
@@ -737,7 +961,179 @@ private slots:
         QVERIFY(zapis(soubor, "PRAGMA foreign_keys=OFF;\nBEGIN TRANSACTION;\n" + tabulky + "COMMIT;\n"));
         QVERIFY(spustSkriptZeSouboru(db, soubor, stav));
         QCOMPARE(dotaz(db, QStringLiteral("SELECT count(*) FROM a JOIN b ON a.b = b.id")), QStringLiteral("1"));
-        QCOMPARE(dotaz(db, QStringLiteral("PRAGMA foreign_keys")), QStringLiteral("0")); // as the script set it
+        // The leading OFF was for the run only.
+        QCOMPARE(dotaz(db, QStringLiteral("PRAGMA foreign_keys")), QStringLiteral("1"));
+    }
+
+    // After a run that succeeds, foreign_keys is what it was before, unless
+    // the script ends with a PRAGMA foreign_keys that sets it (only COMMIT or
+    // END behind it): SQLite ignored that one inside the run's transaction,
+    // and it runs after the commit. One in the middle of the script counts
+    // no more than it does in the sqlite3 shell.
+    void ciziKlicePoBehu_data()
+    {
+        QTest::addColumn<bool>("predtim");
+        QTest::addColumn<QByteArray>("skript");
+        QTest::addColumn<bool>("potom");
+        const QByteArray zaloha = "PRAGMA foreign_keys=OFF;\nBEGIN TRANSACTION;\nCREATE TABLE a (x);\nCOMMIT;\n";
+        QTest::newRow("a backup, checks on before") << true << zaloha << true;
+        QTest::newRow("a backup, checks off before") << false << zaloha << false;
+        QTest::newRow("a closing ON after the script's COMMIT")
+            << false << zaloha + "PRAGMA foreign_keys=ON;\n" << true;
+        QTest::newRow("a closing OFF before the script's COMMIT")
+            << true << QByteArray("BEGIN; CREATE TABLE a (x); PRAGMA main.foreign_keys = 0; END TRANSACTION;") << false;
+        QTest::newRow("one in the middle") << true
+                                          << QByteArray("BEGIN; PRAGMA foreign_keys=OFF; CREATE TABLE a (x); COMMIT;")
+                                          << true;
+        QTest::newRow("nothing but the pragma") << true << QByteArray("PRAGMA foreign_keys(0);") << false;
+    }
+    void ciziKlicePoBehu()
+    {
+        QFETCH(bool, predtim);
+        QFETCH(QByteArray, skript);
+        QFETCH(bool, potom);
+        Spojeni db;
+        db.otevri(novy(QStringLiteral(".sqlite")));
+        db.proved(QStringLiteral("PRAGMA foreign_keys=%1").arg(predtim ? 1 : 0));
+        const QString soubor = novy(QStringLiteral(".sql"));
+        QVERIFY(zapis(soubor, skript));
+        StavSkriptu stav;
+        QVERIFY(spustSkriptZeSouboru(db, soubor, stav));
+        QVERIFY(!db.transakceAktivni());
+        QCOMPARE(dotaz(db, QStringLiteral("PRAGMA foreign_keys")), potom ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+
+    // SQLite ends the whole transaction itself when a statement fails on ON
+    // CONFLICT ROLLBACK or RAISE(ROLLBACK): the run stops there, and its
+    // message says so, and that a transaction the connection had open is
+    // lost with it. SQLite, on a connection of its own, reads the file.
+    void transakceUkoncenaSQLite_data()
+    {
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<QString>("predtim");
+        QTest::addColumn<QByteArray>("skript");
+        QTest::addColumn<QString>("duvod");
+        const QByteArray zaznamy = "INSERT INTO rb VALUES (2);\nINSERT INTO rb VALUES (1);\nINSERT INTO rb VALUES (3);\n";
+        const QString unique = QStringLiteral("CREATE TABLE rb (a INTEGER UNIQUE ON CONFLICT ROLLBACK);");
+        const QString duvodUnique = QStringLiteral("SQLite3Connection1 : UNIQUE constraint failed: rb.a");
+        QTest::newRow("UNIQUE ON CONFLICT ROLLBACK") << unique << QString() << zaznamy << duvodUnique;
+        QTest::newRow("RAISE(ROLLBACK) in a trigger")
+            << QStringLiteral("CREATE TABLE rb (a INTEGER); CREATE TRIGGER rb_1 BEFORE INSERT ON rb WHEN new.a = 1 "
+                              "AND (SELECT count(*) FROM rb) > 0 BEGIN SELECT RAISE(ROLLBACK, 'jednička nesmí'); END;")
+            << QString() << zaznamy << QStringLiteral("SQLite3Connection1 : jednička nesmí");
+        QTest::newRow("the connection's open transaction")
+            << unique << QStringLiteral("BEGIN; INSERT INTO rb VALUES (9);") << zaznamy << duvodUnique;
+        QTest::newRow("inside the script's own BEGIN")
+            << unique << QString() << QByteArray("BEGIN;\n") + zaznamy + "COMMIT;\n" << duvodUnique;
+    }
+    void transakceUkoncenaSQLite()
+    {
+        QFETCH(QString, schema);
+        QFETCH(QString, predtim);
+        QFETCH(QByteArray, skript);
+        QFETCH(QString, duvod);
+        const QString databaze = novy(QStringLiteral(".sqlite"));
+        Spojeni db;
+        db.otevri(databaze);
+        db.proved(schema + QStringLiteral("INSERT INTO rb VALUES (1);") + predtim);
+        const QString soubor = cesta(QStringLiteral("konflikt.sql"));
+        QVERIFY(zapis(soubor, skript));
+        StavSkriptu stav;
+        QString chyba;
+        try {
+            spustSkriptZeSouboru(db, soubor, stav);
+        } catch (const Chyba& e) {
+            chyba = e.zprava();
+        }
+        const int radek = skript.startsWith("BEGIN") ? 3 : 2;
+        QString ocekavana = QStringLiteral("Příkaz č. %1 na řádku %2 souboru „konflikt.sql“ skončil chybou; žádná změna "
+                                           "ze souboru nezůstala v databázi.\r\n%3\r\nSQLite při této chybě sám ukončil "
+                                           "celou transakci a vrátil zpět všechny její změny (tak působí ON CONFLICT "
+                                           "ROLLBACK, RAISE(ROLLBACK) ve spouštěči nebo chyba zápisu na disk); nic "
+                                           "dalšího se nezapsalo.")
+                                .arg(radek)
+                                .arg(radek)
+                                .arg(duvod);
+        if (!predtim.isEmpty())
+            ocekavana += QStringLiteral(" Otevřená transakce byla vrácena zpět, její nepotvrzené změny jsou ztraceny.");
+        QCOMPARE(chyba, ocekavana);
+        QVERIFY(!db.transakceAktivni());
+        QCOMPARE(dotaz(databaze, QStringLiteral("SELECT group_concat(a) FROM rb")), QStringLiteral("1"));
+        QCOMPARE(dotaz(db, QStringLiteral("SELECT group_concat(a) FROM rb")), QStringLiteral("1"));
+    }
+
+    // A statement that never ends (an unclosed quote runs to the end of the
+    // file) is read no further than the connection's statement limit: the
+    // run fails at it with its line, before reading the rest. While such a
+    // statement is read the progress goes on and "Storno" stops the run.
+    void dlouhyPrikazPriCteni_data()
+    {
+        QTest::addColumn<bool>("zrusit");
+        QTest::newRow("over the statement limit") << false;
+        QTest::newRow("cancelled while reading") << true;
+    }
+    void dlouhyPrikazPriCteni()
+    {
+        QFETCH(bool, zrusit);
+        const QString databaze = novy(QStringLiteral(".sqlite"));
+        Spojeni db;
+        db.otevri(databaze);
+        db.proved(QStringLiteral("CREATE TABLE t (x);"));
+        QByteArray skript = "INSERT INTO t VALUES (1);\n\nINSERT INTO t VALUES ('";
+        while (skript.size() < 5 << 20)
+            skript += "dlouhý text bez konce; INSERT INTO t VALUES (2);\n";
+        const QString soubor = cesta(QStringLiteral("dlouhy.sql"));
+        QVERIFY(zapis(soubor, skript));
+        const int mez = 1 << 20;
+        if (!zrusit)
+            sqlite::api().sqlite3_limit(db.handle(), SQLITE_LIMIT_SQL_LENGTH, mez);
+        qint64 nejvic = 0;
+        Prubeh prubeh;
+        prubeh.intervalMs = 0;
+        prubeh.hlaseni = [&](const StavPrubehu& s) {
+            nejvic = qMax(nejvic, s.radku);
+            return !zrusit || s.radku < 2 * mez;
+        };
+        StavSkriptu stav;
+        if (zrusit) {
+            QVERIFY(!spustSkriptZeSouboru(db, soubor, stav, prubeh));
+            QVERIFY(nejvic >= 2 * mez);
+            QVERIFY(nejvic < skript.size());
+        } else {
+            QVERIFY_THROWS_EXCEPTION(Chyba, spustSkriptZeSouboru(db, soubor, stav, prubeh));
+            QCOMPARE(stav.chybnyPrikaz, qint64(2));
+            QCOMPARE(stav.radek, qint64(3));
+            QVERIFY2(stav.duvod.startsWith(QStringLiteral("SQLite3Connection1 : statement too long")),
+                     qPrintable(stav.duvod));
+            QVERIFY(nejvic <= 3 * mez);
+        }
+        QCOMPARE(dotaz(databaze, QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("0"));
+    }
+
+    // The reader holds no more of a statement than the limit and one block:
+    // it stops reading the device there.
+    void cteckaMez()
+    {
+        QByteArray text = "SELECT 1;\n/* comment */ SELECT '";
+        text += QByteArray(100000, 'x');
+        QBuffer zdroj(&text);
+        QVERIFY(zdroj.open(QIODevice::ReadOnly));
+        CteckaPrikazu ctecka(zdroj, 1000);
+        ctecka.nastavMez(5000);
+        QVERIFY(ctecka.dalsi());
+        QCOMPARE(ctecka.text().toByteArray(), QByteArray("SELECT 1;"));
+        QVERIFY(!ctecka.dalsi());
+        QVERIFY(ctecka.prilisDlouhy());
+        QCOMPARE(ctecka.pozice(), qint64(24));
+        QVERIFY(zdroj.pos() <= 24 + 5000 + 2 * 1000);
+        // A comment in front of a statement costs no memory: it is dropped.
+        QByteArray komentar = "/*" + QByteArray(100000, 'x') + "*/ SELECT 2;";
+        QBuffer zdroj2(&komentar);
+        QVERIFY(zdroj2.open(QIODevice::ReadOnly));
+        CteckaPrikazu ctecka2(zdroj2, 1000);
+        ctecka2.nastavMez(5000);
+        QVERIFY(ctecka2.dalsi());
+        QCOMPARE(ctecka2.text().toByteArray(), QByteArray("SELECT 2;"));
     }
 
     void zruseniBehu_data()

@@ -1,4 +1,5 @@
 #include "history/historie.h"
+#include "soubory.h"
 
 #include "sqlite/chyba.h"
 
@@ -38,18 +39,6 @@ QString cesta(int n)
     return QStringLiteral("/d/%1.sqlite").arg(n);
 }
 
-void zapisSoubor(const QString& soubor, const QByteArray& obsah)
-{
-    QFile f(soubor);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(obsah), obsah.size());
-}
-
-QByteArray prectiSoubor(const QString& soubor)
-{
-    QFile f(soubor);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -194,12 +183,12 @@ private slots:
         QFETCH(QStringList, ocekavane);
         const QString soubor = novySoubor();
         QVERIFY(QDir().mkpath(QFileInfo(soubor).path()));
-        zapisSoubor(soubor, obsah);
+        QVERIFY(zapis(soubor, obsah));
         HistorieSeznam h;
         h.fill(QStringLiteral("stará"));
         Nacti_Historii(soubor, h);
         QCOMPARE(seznam(h), seznam(historie(ocekavane)));
-        QCOMPARE(prectiSoubor(soubor), obsah); // reading never writes
+        QCOMPARE(precti(soubor), obsah); // reading never writes
     }
 
     void nactiBezSouboru()
@@ -253,9 +242,9 @@ private slots:
         QCOMPARE(seznam(prectena), seznam(puvodni));
 
         // A second save of the file it wrote changes nothing.
-        const QByteArray bajty = prectiSoubor(soubor);
+        const QByteArray bajty = precti(soubor);
         Uloz_Historii(soubor, prectena);
-        QCOMPARE(prectiSoubor(soubor), bajty);
+        QCOMPARE(precti(soubor), bajty);
     }
 
     void ulozVytvoriSouborSDvacetiKlici()
@@ -263,7 +252,7 @@ private slots:
         const QString soubor = novySoubor();
         QVERIFY(QDir().mkpath(QFileInfo(soubor).path()));
         Uloz_Historii(soubor, historie({"/a.sqlite"}));
-        const QByteArray obsah = prectiSoubor(soubor);
+        const QByteArray obsah = precti(soubor);
         QVERIFY(obsah.startsWith("[Historie]"));
         QVERIFY(obsah.contains("\nHist1=/a.sqlite"));
         for (int n = 2; n <= 20; ++n)
@@ -275,7 +264,7 @@ private slots:
     {
         const QString soubor = novySoubor();
         QVERIFY(QDir().mkpath(QFileInfo(soubor).path()));
-        zapisSoubor(soubor, "[Jine]\nklic=hodnota\n[Historie]\nPoznamka=text\nHist1=/stara.sqlite\nHist5=/pata.sqlite\n");
+        QVERIFY(zapis(soubor, "[Jine]\nklic=hodnota\n[Historie]\nPoznamka=text\nHist1=/stara.sqlite\nHist5=/pata.sqlite\n"));
         Uloz_Historii(soubor, historie({"/nova.sqlite"}));
         const QSettings s(soubor, QSettings::IniFormat);
         QCOMPARE(s.value("Jine/klic").toString(), QStringLiteral("hodnota"));
@@ -289,7 +278,7 @@ private slots:
     {
         const QString soubor = novySoubor();
         QVERIFY(QDir().mkpath(QFileInfo(soubor).path()));
-        zapisSoubor(soubor, "[Jine]\nklic=hodnota\n[Rozbita\nHist1=/x\n");
+        QVERIFY(zapis(soubor, "[Jine]\nklic=hodnota\n[Rozbita\nHist1=/x\n"));
         const HistorieSeznam h = historie({"/a.sqlite", "none", "/c, d.sqlite"});
         Uloz_Historii(soubor, h);
         HistorieSeznam prectena;
@@ -323,7 +312,7 @@ private slots:
         QVERIFY(QDir().mkpath(zaklad));
         QString soubor;
         if (prekazka == QLatin1String("soubor")) {
-            zapisSoubor(zaklad + QStringLiteral("/program"), "x");
+            QVERIFY(zapis(zaklad + QStringLiteral("/program"), "x"));
             soubor = zaklad + QStringLiteral("/program/tabulomat.ini");
         } else {
             soubor = zaklad + QStringLiteral("/tabulomat.ini");

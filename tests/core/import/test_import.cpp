@@ -11,6 +11,7 @@
 #include "import/prevod.h"
 #include "import/zapis_importu.h"
 #include "sql/spoustec.h"
+#include "soubory.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -25,12 +26,6 @@ namespace {
 const QLocale cesky(QLocale::Czech, QLocale::CzechRepublic);
 const QLocale anglicky(QLocale::English, QLocale::UnitedStates);
 
-void zapis(const QString& soubor, const QByteArray& obsah)
-{
-    QFile f(soubor);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(obsah);
-}
 
 // A converted value as "int:42", "real:1.5", "text:abc", "blob:00FF", "null".
 QString popis(const HodnotaImportu& h)
@@ -172,7 +167,8 @@ class TestImport : public QObject {
         TabulkaImportu vlastni;
         TabulkaImportu& t = cil ? *cil : vlastni;
         t.priprav(Struktura_Tabulky(db, tabulka));
-        zapis(cesta(QStringLiteral("vstup.xml")), xml);
+        if (!zapis(cesta(QStringLiteral("vstup.xml")), xml))
+            return {QStringLiteral("(the file cannot be written)")};
         try {
             Nacist_XML(cesta(QStringLiteral("vstup.xml")), t, MistniFormaty());
         } catch (const Chyba& e) {
@@ -585,7 +581,7 @@ private slots:
         TabulkaImportu t;
         nacti(QStringLiteral("povinne"), "<d/>", nullptr, &t);
         t.priprav({t.pole(1)}); // "pocet" alone: no NOT NULL column
-        zapis(cesta(QStringLiteral("milion.xml")), xml);
+        QVERIFY(zapis(cesta(QStringLiteral("milion.xml")), xml));
         QVERIFY(Nacist_XML(cesta(QStringLiteral("milion.xml")), t, MistniFormaty()));
         QCOMPARE(t.pocetZaznamu(), qint64(1000000));
         QVERIFY(t.obsazenaPamet() <= qint64(1000000) * 16 + (qint64(1) << 21));
@@ -718,7 +714,7 @@ private slots:
         QVERIFY(xml.size() > 2 << 20);
         TabulkaImportu t;
         t.priprav(Struktura_Tabulky(db, tabulka));
-        zapis(cesta(QStringLiteral("velky.xml")), xml);
+        QVERIFY(zapis(cesta(QStringLiteral("velky.xml")), xml));
         QString zprava;
         try {
             QVERIFY(Nacist_XML(cesta(QStringLiteral("velky.xml")), t, MistniFormaty()));
@@ -751,7 +747,7 @@ private slots:
     // A cancelled load of a large file keeps nothing.
     void zrusenoCteniVelkehoSouboru()
     {
-        zapis(cesta(QStringLiteral("velky.xml")), vytvorVelkySoubor().xml);
+        QVERIFY(zapis(cesta(QStringLiteral("velky.xml")), vytvorVelkySoubor().xml));
         TabulkaImportu t;
         t.priprav(Struktura_Tabulky(db, QStringLiteral("t")));
         Prubeh prubeh;
@@ -823,7 +819,7 @@ private slots:
         for (int i = 0; i < 20000; ++i)
             xml += "<z><pocet>1</pocet></z>";
         xml += "</d>";
-        zapis(cesta(QStringLiteral("storno.xml")), xml);
+        QVERIFY(zapis(cesta(QStringLiteral("storno.xml")), xml));
         TabulkaImportu t;
         t.priprav(Struktura_Tabulky(db, QStringLiteral("t")));
         Prubeh prubeh;
@@ -920,6 +916,64 @@ private slots:
             QCOMPARE(e.zprava().split(QLatin1Char('\n')).value(3),
                      QStringLiteral("Záznam 1: sloupec „jmeno“: chybí povinná hodnota (NOT NULL)"));
         }
+    }
+
+    // SQLite ends the whole transaction itself when a record fails on ON
+    // CONFLICT ROLLBACK or on RAISE(ROLLBACK) in a trigger. The writing stops
+    // there (the records behind it would go in one by one, in autocommit)
+    // and says so; a transaction the user had open is reported lost. SQLite,
+    // through a connection of its own, tells what the file holds.
+    void transakceUkoncenaSQLite_data()
+    {
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<QString>("predtim"); // run on the import's connection before it
+        QTest::addColumn<QByteArray>("zaznamy");
+        QTest::addColumn<QString>("zprava");
+        const QString ukonceno = QStringLiteral(
+            "Import byl ukončen u tohoto záznamu. SQLite při této chybě sám ukončil celou transakci a vrátil zpět "
+            "všechny její změny (tak působí ON CONFLICT ROLLBACK, RAISE(ROLLBACK) ve spouštěči nebo chyba zápisu "
+            "na disk); nic dalšího se nezapsalo.");
+        const QString zacatek = QStringLiteral(
+            "Import nebyl proveden, do tabulky „rb“ nebylo nic zapsáno.\nChybných záznamů: 1\n\n");
+        const QString unique = QStringLiteral("CREATE TABLE rb (a INTEGER UNIQUE ON CONFLICT ROLLBACK);");
+        const QByteArray zaznamy2134 = "<d><z><a>2</a></z><z><a>1</a></z><z><a>3</a></z><z><a>4</a></z></d>";
+        QTest::newRow("UNIQUE ON CONFLICT ROLLBACK, records 2, 1, 3, 4")
+            << unique << QString() << zaznamy2134
+            << zacatek + QStringLiteral("Záznam 2: sloupec „a“: hodnota už v tabulce je (UNIQUE)\n") + ukonceno;
+        QTest::newRow("RAISE(ROLLBACK) in a trigger")
+            << QStringLiteral("CREATE TABLE rb (a INTEGER); CREATE TRIGGER rb_trojka BEFORE INSERT ON rb "
+                              "WHEN new.a = 3 BEGIN SELECT RAISE(ROLLBACK, 'trojka nesmí'); END;")
+            << QString() << QByteArray("<d><z><a>2</a></z><z><a>3</a></z><z><a>4</a></z></d>")
+            << zacatek + QStringLiteral("Záznam 2: trojka nesmí\n") + ukonceno;
+        QTest::newRow("the user's open transaction")
+            << unique << QStringLiteral("BEGIN; INSERT INTO rb VALUES (9);") << zaznamy2134
+            << zacatek + QStringLiteral("Záznam 2: sloupec „a“: hodnota už v tabulce je (UNIQUE)\n") + ukonceno
+                   + QStringLiteral(" Otevřená transakce byla vrácena zpět, její nepotvrzené změny jsou ztraceny.");
+    }
+    void transakceUkoncenaSQLite()
+    {
+        QFETCH(QString, schema);
+        QFETCH(QString, predtim);
+        QFETCH(QByteArray, zaznamy);
+        QFETCH(QString, zprava);
+        db.proved(QStringLiteral("DROP TABLE IF EXISTS rb;") + schema + QStringLiteral("INSERT INTO rb VALUES (1);"));
+        TabulkaImportu t;
+        nacti(QStringLiteral("rb"), zaznamy, nullptr, &t);
+        if (!predtim.isEmpty())
+            db.proved(predtim);
+        QString chyba;
+        try {
+            importujZaznamy(db, QStringLiteral("rb"), t);
+        } catch (const Chyba& e) {
+            chyba = e.zprava();
+        }
+        QCOMPARE(chyba, zprava);
+        QVERIFY(!db.transakceAktivni());
+        Spojeni oracle;
+        oracle.otevri(cesta(QStringLiteral("i.sqlite")));
+        Prikaz p = oracle.priprav(QStringLiteral("SELECT group_concat(a) FROM (SELECT a FROM rb ORDER BY rowid)"));
+        QVERIFY(p.krok());
+        QCOMPARE(p.text(0), QStringLiteral("1"));
     }
 
     // Records loaded for one table go into another by position; more fields

@@ -503,6 +503,9 @@ private slots:
             << QString() << nekonecnyZapis << true << true << false << false << qint64(0);
         QTest::newRow("error, earlier transaction kept")
             << otevrena << QStringLiteral("INSERT INTO neni VALUES (1)") << false << false << false << true << qint64(1);
+        QTest::newRow("earlier transaction committed by the text, its own one failed")
+            << otevrena << QStringLiteral("COMMIT; BEGIN; INSERT INTO t (name) VALUES ('x'); INSERT INTO neni VALUES (1)")
+            << false << false << false << false << qint64(1);
         QTest::newRow("error that rolls the earlier transaction back")
             << otevrena << QStringLiteral("INSERT OR ROLLBACK INTO t (id, name) VALUES (1, 'c')") << false << false
             << true << false << qint64(0);

@@ -1,5 +1,8 @@
 #include "app/program.h"
+#include "sqlite/casova_mez.h"
+#include "sqlite/obsluha_prubehu.h"
 #include "sqlite/spojeni.h"
+#include "sqlite/transakce.h"
 #include "sqlite/sqlite_api.h"
 
 #include <QCoreApplication>
@@ -129,6 +132,110 @@ private slots:
         Prikaz p = druhe.priprav(QStringLiteral("SELECT count(*) FROM t"));
         QVERIFY(p.krok());
         QCOMPARE(p.cislo(0), qint64(1));
+    }
+
+    // The progress handler is shared: a time bound taken while a run watches
+    // the connection leaves the run's watcher in place when it goes, and
+    // while both live each is asked and either stops the statement.
+    void obsluhaPrubehuSdilena()
+    {
+        Spojeni db;
+        db.otevri(QStringLiteral(":memory:"));
+        const QString dlouhy = QStringLiteral(
+            "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 200000) SELECT count(*) FROM c");
+        const auto spust = [&] {
+            Prikaz p = db.priprav(dlouhy);
+            p.krok();
+        };
+        int vnejsi = 0;
+        bool vnejsiZastavi = false;
+        ObsluhaPrubehu beh(db.handle(), 100, [&] {
+            ++vnejsi;
+            return !vnejsiZastavi;
+        });
+        {
+            CasovaMez mez(db.handle(), 60000);
+            vnejsi = 0;
+            mez.proved(spust, QStringLiteral("Čtení"));
+            QVERIFY(vnejsi > 0); // asked while the bound lives
+            // The bound's time runs out: the statement stops with its message.
+            CasovaMez hned(db.handle(), 0);
+            try {
+                hned.proved(spust, QStringLiteral("Čtení"));
+                QFAIL("not stopped");
+            } catch (const Chyba& e) {
+                QCOMPARE(e.zprava(), QStringLiteral("Čtení trvalo déle než 0 ms, a proto bylo přerušeno."));
+            }
+        }
+        vnejsi = 0;
+        spust();
+        QVERIFY(vnejsi > 0); // the bounds went, the run's watcher stayed
+        vnejsiZastavi = true;
+        QVERIFY_THROWS_EXCEPTION(Chyba, spust());
+    }
+
+    // The guard after a failed step: SQLite ended the transaction itself
+    // (INSERT OR ROLLBACK on a conflict) and the guard says so, and that the
+    // transaction open before it went too; a step that fails without ending
+    // it leaves the guard's work going on. SQLite, on a connection of its
+    // own, tells what the file holds.
+    void transakceUkoncenaSQLite_data()
+    {
+        QTest::addColumn<bool>("predtim"); // a transaction open before the guard
+        QTest::addColumn<bool>("ukoncit"); // the failing step ends it
+        QTest::newRow("ended, no transaction before") << false << true;
+        QTest::newRow("ended, with the transaction before") << true << true;
+        QTest::newRow("not ended") << true << false;
+    }
+    void transakceUkoncenaSQLite()
+    {
+        QFETCH(bool, predtim);
+        QFETCH(bool, ukoncit);
+        QTemporaryDir adresar;
+        const QString soubor = adresar.filePath(QStringLiteral("t.sqlite"));
+        Spojeni db;
+        db.otevri(soubor);
+        db.proved(QStringLiteral("CREATE TABLE t (a INTEGER PRIMARY KEY); INSERT INTO t VALUES (1);"));
+        if (predtim)
+            db.proved(QStringLiteral("BEGIN; INSERT INTO t VALUES (9);"));
+        QString chyba;
+        {
+            Transakce transakce(db);
+            db.proved(QStringLiteral("INSERT INTO t VALUES (2)"));
+            try {
+                db.proved(ukoncit ? QStringLiteral("INSERT OR ROLLBACK INTO t VALUES (1)")
+                                  : QStringLiteral("INSERT INTO t VALUES (1)"));
+            } catch (const Chyba& e) {
+                try {
+                    transakce.zkontrolujPoChybe(e.zprava());
+                } catch (const Chyba& ukonceno) {
+                    chyba = ukonceno.zprava();
+                }
+            }
+            QCOMPARE(transakce.ukoncena(), ukoncit);
+            QCOMPARE(transakce.ukoncenaIPredchozi(), ukoncit && predtim);
+        }
+        const QString popis = QStringLiteral(
+            "SQLite při této chybě sám ukončil celou transakci a vrátil zpět všechny její změny (tak působí "
+            "ON CONFLICT ROLLBACK, RAISE(ROLLBACK) ve spouštěči nebo chyba zápisu na disk); nic dalšího se "
+            "nezapsalo.");
+        const QString ztracena =
+            QStringLiteral(" Otevřená transakce byla vrácena zpět, její nepotvrzené změny jsou ztraceny.");
+        if (ukoncit)
+            QCOMPARE(chyba, QStringLiteral("SQLite3Connection1 : UNIQUE constraint failed: t.a\r\n") + popis
+                                + (predtim ? ztracena : QString()));
+        else
+            QCOMPARE(chyba, QString());
+        // The guard rolled back its own work; the transaction before it is
+        // still open when SQLite did not end it.
+        QCOMPARE(db.transakceAktivni(), predtim && !ukoncit);
+        Spojeni jine;
+        jine.otevri(soubor);
+        if (db.transakceAktivni())
+            db.proved(QStringLiteral("COMMIT"));
+        Prikaz p = jine.priprav(QStringLiteral("SELECT group_concat(a) FROM t"));
+        QVERIFY(p.krok());
+        QCOMPARE(p.text(0), predtim && !ukoncit ? QStringLiteral("1,9") : QStringLiteral("1"));
     }
 
     void presunSpojeni()

@@ -4,6 +4,7 @@
 #include "hlavni/hlavni.h"
 #include "mrizka/model_vysledku.h"
 #include "okenni_system.h"
+#include "pri_okne_prubehu.h"
 #include "skriptovane_dialogy.h"
 
 #include "app/program.h"
@@ -29,6 +30,8 @@
 
 namespace {
 
+// The run's progress window.
+const QString kOknoBehu = QStringLiteral("Prubeh_SQL");
 const QString kNekonecnyPrikaz = QStringLiteral(
     "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c");
 const QString kNekonecneNacitani = QStringLiteral(
@@ -41,43 +44,6 @@ qint64 dotaz(const QString& soubor, const QString& sql)
     Prikaz p = db.priprav(sql);
     return p.krok() ? p.cislo(0) : -1;
 }
-
-// Calls akce() once the progress window of the run is on screen (polled by a
-// timer, which runs while the window paints); a guard stops a run that would
-// otherwise never end, so that a failing test fails instead of hanging.
-class PriOkne : public QObject {
-public:
-    PriOkne(THlavni& okno, std::function<void(QProgressDialog*)> akce) : m_okno(okno), m_akce(std::move(akce))
-    {
-        m_casovac.setInterval(20);
-        connect(&m_casovac, &QTimer::timeout, this, [this] {
-            auto* d = m_okno.findChild<QProgressDialog*>(QStringLiteral("Prubeh_SQL"));
-            if (!d || !d->isVisible() || m_hotovo)
-                return;
-            m_hotovo = true;
-            m_videnoRadku = m_okno.DBGrid1->model()->rowCount();
-            m_akce(d);
-        });
-        m_casovac.start();
-        m_pojistka.setSingleShot(true);
-        connect(&m_pojistka, &QTimer::timeout, this, [this] {
-            m_pojistkaZasahla = true;
-            sqlite::api().sqlite3_interrupt(m_okno.spojeni().handle());
-        });
-        m_pojistka.start(30000);
-    }
-    // The action was taken, and it was that which stopped the run.
-    bool hotovo() const { return m_hotovo && !m_pojistkaZasahla; }
-    int videnoRadku() const { return m_videnoRadku; }
-
-private:
-    THlavni& m_okno;
-    std::function<void(QProgressDialog*)> m_akce;
-    QTimer m_casovac, m_pojistka;
-    bool m_hotovo = false;
-    bool m_pojistkaZasahla = false;
-    int m_videnoRadku = -1;
-};
 
 // Counts the paint events of a widget.
 class PocitadloKresleni : public QObject {
@@ -163,7 +129,7 @@ private slots:
         spust(QStringLiteral("SELECT 1 AS a"));
         QCOMPARE(okno->La_Pocitadlo->text(), QStringLiteral("1 z 1"));
         const QString log = okno->SynEdit_log->text();
-        PriOkne priOkne(*okno, [esc](QProgressDialog* dialog) {
+        PriOknePrubehu priOkne(*okno, kOknoBehu, [esc](QProgressDialog* dialog) {
             QVERIFY(dialog->labelText().startsWith(QStringLiteral("Příkaz č. 3\n")));
             if (esc)
                 QTest::keyClick(dialog, Qt::Key_Escape);
@@ -207,7 +173,7 @@ private slots:
         spust(QStringLiteral("BEGIN; INSERT INTO t VALUES (1);"));
         QVERIFY(okno->spojeni().transakceAktivni());
         const QString log = okno->SynEdit_log->text();
-        PriOkne priOkne(*okno, [](QProgressDialog* dialog) {
+        PriOknePrubehu priOkne(*okno, kOknoBehu, [](QProgressDialog* dialog) {
             QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
         });
         spust(dotaz);
@@ -235,10 +201,14 @@ private slots:
     // While a big result is fetched, the grid already shows its first rows.
     void prvniRadkyBehemNacitani()
     {
-        PriOkne priOkne(*okno, [](QProgressDialog* dialog) { dialog->cancel(); });
+        int videnoRadku = -1;
+        PriOknePrubehu priOkne(*okno, kOknoBehu, [&](QProgressDialog* dialog) {
+            videnoRadku = okno->DBGrid1->model()->rowCount();
+            dialog->cancel();
+        });
         spust(kNekonecneNacitani);
         QVERIFY(priOkne.hotovo());
-        QVERIFY(priOkne.videnoRadku() > 0);
+        QVERIFY(videnoRadku > 0);
         QCOMPARE(okno->DBGrid1->model()->rowCount(), 0);
     }
 
@@ -252,7 +222,7 @@ private slots:
         connect(&prekresli, &QTimer::timeout, plocha, qOverload<>(&QWidget::update));
         prekresli.start(10);
         int pocetPriOkne = -1;
-        PriOkne priOkne(*okno, [&](QProgressDialog* dialog) {
+        PriOknePrubehu priOkne(*okno, kOknoBehu, [&](QProgressDialog* dialog) {
             pocetPriOkne = pocitadlo.pocet;
             dialog->cancel();
         });
@@ -279,7 +249,7 @@ private slots:
             okno->close();
         });
         zaviraci.start(50);
-        PriOkne pojistka(*okno, [](QProgressDialog*) {});
+        PriOknePrubehu pojistka(*okno, kOknoBehu, [](QProgressDialog*) {});
         spust(QStringLiteral("BEGIN; INSERT INTO t VALUES (1); ") + kNekonecnyPrikaz);
         QVERIFY(pojistka.hotovo());
         QCOMPARE(pokusu, 2);
@@ -310,7 +280,7 @@ private slots:
             posliZavreniOdSystemu(okno.get());
         });
         zaviraci.start(50);
-        PriOkne pojistka(*okno, [](QProgressDialog*) {});
+        PriOknePrubehu pojistka(*okno, kOknoBehu, [](QProgressDialog*) {});
         spust(QStringLiteral("BEGIN; INSERT INTO t VALUES (1); ") + kNekonecnyPrikaz);
         QVERIFY(pojistka.hotovo());
         QCOMPARE(pokusu, 2);
@@ -344,7 +314,7 @@ private slots:
         for (const bool ukoncit : {false, true}) {
             d->vymaz();
             d->odpovedi << tlacitko::Ano << (ukoncit ? tlacitko::Ano : tlacitko::Ne);
-            PriOkne priOkne(*okno, [this](QProgressDialog*) { posliZavreniOdSystemu(okno.get()); });
+            PriOknePrubehu priOkne(*okno, kOknoBehu, [this](QProgressDialog*) { posliZavreniOdSystemu(okno.get()); });
             spust(kNekonecnyPrikaz);
             QVERIFY(priOkne.hotovo());
             QTRY_COMPARE(d->texty(QStringLiteral("schranka")), otazky);
@@ -369,7 +339,7 @@ private slots:
         QWidget* fokus = QApplication::focusWidget();
         QVERIFY(fokus);
         bool mimoDialog = true;
-        PriOkne priOkne(*okno, [&](QProgressDialog* dialog) {
+        PriOknePrubehu priOkne(*okno, kOknoBehu, [&](QProgressDialog* dialog) {
             auto* zavrit = okno->findChild<QToolButton*>(QStringLiteral("Tl_Zavrit"));
             QTest::mouseClick(zavrit, Qt::LeftButton);
             // The same click as the window system delivers it.

@@ -3,6 +3,7 @@
 // cancel, and the record counter after the walk.
 #include "hlavni/hlavni.h"
 #include "skriptovane_dialogy.h"
+#include "soubory.h"
 
 #include "app/program.h"
 
@@ -21,12 +22,6 @@
 #include <QToolButton>
 
 namespace {
-
-QByteArray precti(const QString& soubor)
-{
-    QFile f(soubor);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
 
 const QString kPrepsat = QStringLiteral("Soubor s tímto jménom na určené cestě už existuje. Chcete soubor přepsat?");
 

@@ -1,6 +1,7 @@
 #include "hlavni/hlavni.h"
 #include "dialogy/historie_ovladace.h"
 #include "skriptovane_dialogy.h"
+#include "soubory.h"
 #include "dialogy/usporadat_historii.h"
 
 #include "app/program.h"
@@ -35,12 +36,6 @@ HistorieSeznam historie(const QStringList& polozky)
 QStringList seznam(const HistorieSeznam& h)
 {
     return QStringList(h.begin(), h.end());
-}
-
-QByteArray prectiSoubor(const QString& soubor)
-{
-    QFile f(soubor);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Texts of the history menu's items; a hidden item's text has "-" in front.
@@ -167,7 +162,7 @@ private slots:
         QCOMPARE(seznam(okno->historie()), seznam(prazdnaHistorie()));
         QCOMPARE(menu(*okno), ocekavaneMenu({}));
         QVERIFY(d->zaznamy.isEmpty());
-        QCOMPARE(prectiSoubor(ini()), obsah);
+        QCOMPARE(precti(ini()), obsah);
     }
 
     void menuCislujeJenViditelne()
@@ -230,7 +225,7 @@ private slots:
         const QString existujici = databaze(QStringLiteral("a.sqlite"));
         const QString smazany = chybejici(QStringLiteral("Účty, 2024.sqlite"));
         spust(historie({existujici, smazany}));
-        const QByteArray nastaveni = prectiSoubor(ini());
+        const QByteArray nastaveni = precti(ini());
         okno->Menu_Hist[1]->trigger();
         QCOMPARE(d->zaznamy.size(), 1);
         QCOMPARE(d->zaznamy[0].druh, QStringLiteral("schranka"));
@@ -238,7 +233,7 @@ private slots:
         QCOMPARE(d->zaznamy[0].text, QStringLiteral("Soubor \"%1\" neexistuje nebo je poškozený.").arg(smazany));
         QCOMPARE(d->zaznamy[0].priznaky, 64);
         QCOMPARE(seznam(okno->historie()), seznam(historie({existujici, smazany})));
-        QCOMPARE(prectiSoubor(ini()), nastaveni);
+        QCOMPARE(precti(ini()), nastaveni);
         QVERIFY(okno->La_Soubor->text().isEmpty());
     }
 
@@ -370,7 +365,7 @@ private slots:
         QFETCH(QString, zpusob);
         const HistorieSeznam h = historie({"/a.sqlite", "/b.sqlite", chybejici("c.sqlite"), "none", "/e.sqlite"});
         spust(h);
-        const QByteArray nastaveni = prectiSoubor(ini());
+        const QByteArray nastaveni = precti(ini());
         const QStringList menuPred = menu(*okno);
         d->vstupy << QStringLiteral("/oprava.sqlite");
         sOrganizerem([&](Tusporadat_historii* dialog) {
@@ -392,7 +387,7 @@ private slots:
         });
         QCOMPARE(seznam(okno->historie()), seznam(h));
         QCOMPARE(menu(*okno), menuPred);
-        QCOMPARE(prectiSoubor(ini()), nastaveni);
+        QCOMPARE(precti(ini()), nastaveni);
         QCOMPARE(d->texty(QStringLiteral("vstup")).size(), 1);
         QCOMPARE(d->zaznamy.size(), 1);
     }

@@ -4,6 +4,7 @@
 // windows.
 #include "hlavni/hlavni.h"
 #include "dialogy/dialogy_qt.h"
+#include "pri_okne_prubehu.h"
 #include "skriptovane_dialogy.h"
 #include "soubory.h"
 
@@ -42,43 +43,6 @@ QString dotaz(const QString& soubor, const QString& sql)
     Prikaz p = db.priprav(sql);
     return p.krok() ? p.text(0) : QString();
 }
-
-// Calls akce() once the progress window of the given name is on screen; a
-// guard stops work that would otherwise never end, so that a failing test
-// fails instead of hanging.
-class PriOkne : public QObject {
-public:
-    PriOkne(THlavni& okno, const QString& jmeno, std::function<void(QProgressDialog*)> akce)
-        : m_okno(okno), m_akce(std::move(akce))
-    {
-        m_casovac.setInterval(20);
-        connect(&m_casovac, &QTimer::timeout, this, [this, jmeno] {
-            auto* d = m_okno.findChild<QProgressDialog*>(jmeno);
-            if (!d || !d->isVisible() || m_hotovo)
-                return;
-            m_hotovo = true;
-            m_popis = d->labelText();
-            m_akce(d);
-        });
-        m_casovac.start();
-        m_pojistka.setSingleShot(true);
-        connect(&m_pojistka, &QTimer::timeout, this, [this] {
-            m_pojistkaZasahla = true;
-            sqlite::api().sqlite3_interrupt(m_okno.spojeni().handle());
-        });
-        m_pojistka.start(60000);
-    }
-    bool hotovo() const { return m_hotovo && !m_pojistkaZasahla; }
-    QString popis() const { return m_popis; }
-
-private:
-    THlavni& m_okno;
-    std::function<void(QProgressDialog*)> m_akce;
-    QTimer m_casovac, m_pojistka;
-    bool m_hotovo = false;
-    bool m_pojistkaZasahla = false;
-    QString m_popis;
-};
 
 // The scripted dialogs, but the real Qt file dialog for "Otevřít" once
 // skutecny is set.
@@ -252,7 +216,7 @@ private slots:
         const ParametryOtevreni& o = d->zaznamy[0].otevreni;
         QCOMPARE(o.titulek, QStringLiteral("Vyberte skript SQL"));
         QCOMPARE(o.filtr, QStringLiteral("Skript SQL (*.sql)|*.sql|Všechny soubory (*)|*"));
-        QCOMPARE(d->zaznamy[1].text, QStringLiteral("Skript ze souboru „záloha.sql“ je dokončen.\r\nProvedeno příkazů: 8"));
+        QCOMPARE(d->zaznamy[1].text, QStringLiteral("Skript ze souboru „záloha.sql“ je dokončen.\r\nProvedeno příkazů: 10"));
         QCOMPARE(d->zaznamy[1].priznaky, priznak::IkonaInfo);
         // The usual lines, the file's name in place of its text.
         const QStringList radky = okno->SynEdit_log->text().mid(log.size()).split(QStringLiteral("\r\n"));
@@ -263,7 +227,7 @@ private slots:
                      .match(radky[1])
                      .hasMatch(),
                  qPrintable(radky[1]));
-        QCOMPARE(radky[2], QStringLiteral("-- Skript ze souboru: %1 (příkazů: 8)")
+        QCOMPARE(radky[2], QStringLiteral("-- Skript ze souboru: %1 (příkazů: 10)")
                                .arg(QDir::toNativeSeparators(skript + QStringLiteral(".sql"))));
         QVERIFY2(QRegularExpression(QStringLiteral("^-- \\*\\*\\*  Celkový čas: \\d+ ms  \\*\\*\\*$")).match(radky[3]).hasMatch(),
                  qPrintable(radky[3]));
@@ -339,13 +303,14 @@ private slots:
         QVERIFY(zapis(skript, "INSERT INTO t VALUES (2);\nCREATE TABLE n (a);\n"
                               "INSERT INTO n WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c;\n"));
         const QString log = okno->SynEdit_log->text();
-        PriOkne priOkne(*okno, QStringLiteral("Prubeh_Skriptu"), [this](QProgressDialog* dialog) {
+        PriOknePrubehu priOkne(*okno, QStringLiteral("Prubeh_Skriptu"), [this](QProgressDialog* dialog) {
             neberouVstup();
             QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
         });
+        // The click comes while the endless third statement runs.
+        priOkne.cekejNaPopis(QStringLiteral("Provedeno příkazů: 2\nPřečteno "));
         spustSkript(skript);
         QVERIFY(priOkne.hotovo());
-        QVERIFY2(priOkne.popis().startsWith(QStringLiteral("Provedeno příkazů: 2\nPřečteno ")), qPrintable(priOkne.popis()));
         QCOMPARE(d->texty(QStringLiteral("schranka")),
                  QStringList{QStringLiteral("Spuštění skriptu bylo přerušeno. Žádná změna ze souboru nezůstala v databázi.")});
         QCOMPARE(d->zaznamy.constLast().priznaky, priznak::IkonaInfo);
@@ -366,7 +331,7 @@ private slots:
         QVERIFY(zapis(skript, "INSERT INTO t VALUES (2);\n"
                               "INSERT INTO t WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c;\n"));
         d->odpovedi << tlacitko::Ano;
-        PriOkne priOkne(*okno, QStringLiteral("Prubeh_Skriptu"), [this](QProgressDialog*) { okno->close(); });
+        PriOknePrubehu priOkne(*okno, QStringLiteral("Prubeh_Skriptu"), [this](QProgressDialog*) { okno->close(); });
         spustSkript(skript);
         QVERIFY(priOkne.hotovo());
         QCOMPARE(d->texty(QStringLiteral("schranka")),
@@ -392,7 +357,7 @@ private slots:
         QVERIFY(zapis(cil, "starý obsah"));
         d->ulozeni.append(VysledekUlozeni{cil, 1});
         d->odpovedi.append(tlacitko::Ano);
-        PriOkne priOkne(*okno, QStringLiteral("Prubeh_Zalohy"), [this](QProgressDialog* dialog) {
+        PriOknePrubehu priOkne(*okno, QStringLiteral("Prubeh_Zalohy"), [this](QProgressDialog* dialog) {
             neberouVstup();
             QWidget* fokus = QApplication::focusWidget();
             QTest::keyClick(fokus && dialog->isAncestorOf(fokus) ? fokus : static_cast<QWidget*>(dialog), Qt::Key_Escape);

@@ -7,6 +7,7 @@
 #include "import/import_okno.h"
 #include "import/model_importu.h"
 #include "skriptovane_dialogy.h"
+#include "soubory.h"
 
 #include "mrizka/text_bunky.h"
 
@@ -43,12 +44,6 @@
 
 namespace {
 
-void zapis(const QString& soubor, const QByteArray& obsah)
-{
-    QFile f(soubor);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(obsah);
-}
 
 QByteArray precti(const QString& soubor)
 {
@@ -432,7 +427,7 @@ private slots:
             "CREATE TABLE a (x); CREATE TABLE t (klic INTEGER PRIMARY KEY, jmeno TEXT, pocet INTEGER, cena REAL, "
             "kdy DATETIME); INSERT INTO t VALUES (1, 'stary', 0, 0, NULL), (2, 'druhy', 0, 0, NULL);"));
         const QString soubor = cesta(QStringLiteral("tri.xml"));
-        zapis(soubor, kTriZaznamy);
+        QVERIFY(zapis(soubor, kTriZaznamy));
         QVERIFY(vOkne([&](Timport& okno) {
             vyberTabulku(okno, QStringLiteral("t"));
             nactiSoubor(okno, soubor);
@@ -534,13 +529,13 @@ private slots:
     {
         otevriDatabazi(QStringLiteral("CREATE TABLE u (id INTEGER PRIMARY KEY, kod TEXT UNIQUE NOT NULL, n INTEGER);"
                                       "INSERT INTO u VALUES (1, 'A', 1);"));
-        zapis(cesta(QStringLiteral("dup.xml")),
-              "<d><z><kod>B</kod></z><z><kod>A</kod></z><z><kod>C</kod></z><z><kod>A</kod></z></d>");
-        zapis(cesta(QStringLiteral("povinna.xml")),
-              "<d><z><kod>B</kod></z><z><kod>D</kod></z><z><kod>C</kod></z><z><kod>E</kod></z><z/></d>");
-        zapis(cesta(QStringLiteral("spatna.xml")), "<d><z><kod>X</kod><n>1</n></z><z><kod>Y</kod><n>1,x</n></z></d>");
-        zapis(cesta(QStringLiteral("dtd.xml")),
-              "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY e SYSTEM \"/etc/passwd\">]><d><z><kod>&e;</kod></z></d>");
+        QVERIFY(zapis(cesta(QStringLiteral("dup.xml")),
+              "<d><z><kod>B</kod></z><z><kod>A</kod></z><z><kod>C</kod></z><z><kod>A</kod></z></d>"));
+        QVERIFY(zapis(cesta(QStringLiteral("povinna.xml")),
+              "<d><z><kod>B</kod></z><z><kod>D</kod></z><z><kod>C</kod></z><z><kod>E</kod></z><z/></d>"));
+        QVERIFY(zapis(cesta(QStringLiteral("spatna.xml")), "<d><z><kod>X</kod><n>1</n></z><z><kod>Y</kod><n>1,x</n></z></d>"));
+        QVERIFY(zapis(cesta(QStringLiteral("dtd.xml")),
+              "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY e SYSTEM \"/etc/passwd\">]><d><z><kod>&e;</kod></z></d>"));
         QVERIFY(vOkne([&](Timport& okno) {
             vyberTabulku(okno, QStringLiteral("u"));
             // The record without the NOT NULL value ends the reading, and
@@ -622,7 +617,7 @@ private slots:
                                "P\xF8\xEDli\x9A;60200;0,25;-3\r\n"
                                "\r\n";
         const QString soubor = cesta(QStringLiteral("prodej-2024.csv"));
-        zapis(soubor, csv);
+        QVERIFY(zapis(soubor, csv));
         QVERIFY(vOkne([&](Timport& okno) {
             QVERIFY(!okno.E_NovaTabulka->isEnabled());
             QTest::mouseClick(okno.CH_NovaTabulka, Qt::LeftButton);
@@ -689,7 +684,7 @@ private slots:
     {
         otevriDatabazi(QStringLiteral("CREATE TABLE a (x);"));
         const QString soubor = cesta(QStringLiteral("dva.txt"));
-        zapis(soubor, "a;b,c\n\x8E" "ena;2,3\n"); // "Žena" in windows-1250
+        QVERIFY(zapis(soubor, "a;b,c\n\x8E" "ena;2,3\n")); // "Žena" in windows-1250
         QVERIFY(vOkne([&](Timport& okno) {
             QTest::mouseClick(okno.CH_NovaTabulka, Qt::LeftButton);
             d->filtryOtevreni.append(4); // "Všechny soubory (*)": the reader by the extension
@@ -734,9 +729,9 @@ private slots:
     void ctenarAPrirazeni()
     {
         otevriDatabazi(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, jmeno TEXT, pocet INTEGER);"));
-        zapis(cesta(QStringLiteral("data.json")), "jmeno;pocet\r\nA;1\r\n"); // CSV under a JSON name
-        zapis(cesta(QStringLiteral("data.bin")), "[{\"jmeno\": \"B\", \"pocet\": 2}]");
-        zapis(cesta(QStringLiteral("cizi.csv")), "jmeno;vaha\r\nC;3\r\n");
+        QVERIFY(zapis(cesta(QStringLiteral("data.json")), "jmeno;pocet\r\nA;1\r\n")); // CSV under a JSON name
+        QVERIFY(zapis(cesta(QStringLiteral("data.bin")), "[{\"jmeno\": \"B\", \"pocet\": 2}]"));
+        QVERIFY(zapis(cesta(QStringLiteral("cizi.csv")), "jmeno;vaha\r\nC;3\r\n"));
         QVERIFY(vOkne([&](Timport& okno) {
             vyberTabulku(okno, QStringLiteral("t"));
             d->filtryOtevreni.append(2);
@@ -812,7 +807,7 @@ private slots:
     {
         otevriDatabazi(QStringLiteral("CREATE TABLE a (x INTEGER, jmeno TEXT); CREATE TABLE b (cislo INTEGER, nazev TEXT);"
                                       "CREATE TABLE c (x INTEGER, jmeno TEXT);"));
-        zapis(cesta(QStringLiteral("a.xml")), "<d><z><x>1</x><jmeno>Novak</jmeno></z></d>");
+        QVERIFY(zapis(cesta(QStringLiteral("a.xml")), "<d><z><x>1</x><jmeno>Novak</jmeno></z></d>"));
         QVERIFY(vOkne([&](Timport& okno) {
             vyberTabulku(okno, QStringLiteral("a"));
             nactiSoubor(okno, cesta(QStringLiteral("a.xml")));
@@ -852,7 +847,7 @@ private slots:
     void escNezahodiZaznamy()
     {
         otevriDatabazi(QStringLiteral("CREATE TABLE t (x INTEGER, jmeno TEXT);"));
-        zapis(cesta(QStringLiteral("t.xml")), "<d><z><x>1</x><jmeno>a</jmeno></z><z><x>2</x></z></d>");
+        QVERIFY(zapis(cesta(QStringLiteral("t.xml")), "<d><z><x>1</x><jmeno>a</jmeno></z><z><x>2</x></z></d>"));
         const QString otazka =
             QStringLiteral("Načtené záznamy nejsou importované do databáze. Opravdu chcete okno zavřít a záznamy zahodit?");
         bool zavreno = false;
@@ -921,7 +916,7 @@ private slots:
         xml += "</x><b>";
         xml += QByteArray(4 << 20, 'f');
         xml += "</b></z></d>";
-        zapis(cesta(QStringLiteral("velka.xml")), xml);
+        QVERIFY(zapis(cesta(QStringLiteral("velka.xml")), xml));
         xml.clear();
         QVERIFY(vOkne([&](Timport& okno) {
             vyberTabulku(okno, QStringLiteral("t"));
@@ -946,7 +941,7 @@ private slots:
         for (int i = 0; i < 1000000; ++i)
             xml += "<z><x>7</x></z>";
         xml += "</d>";
-        zapis(cesta(QStringLiteral("milion.xml")), xml);
+        QVERIFY(zapis(cesta(QStringLiteral("milion.xml")), xml));
         QVERIFY(vOkne([&](Timport& okno) {
             vyberTabulku(okno, QStringLiteral("m"));
             // "Storno" as soon as the progress window exists.

@@ -7,6 +7,7 @@
 // csv module for the exported file and the copied range.
 #include "hlavni/hlavni.h"
 #include "klavesnice.h"
+#include "pri_okne_prubehu.h"
 #include "editor/hledani.h"
 #include "mrizka/hlavicka_filtru.h"
 #include "skriptovane_dialogy.h"
@@ -419,24 +420,11 @@ private slots:
     {
         spust(QStringLiteral("SELECT rowid, t FROM dlouhe"));
         QCOMPARE(okno->vysledek().pocetZaznamu(), qint64(200));
-        bool videno = false;
-        QTimer hlidac;
-        hlidac.setInterval(20);
-        connect(&hlidac, &QTimer::timeout, this, [&] {
-            auto* dialog = okno->findChild<QProgressDialog*>(QStringLiteral("Prubeh_Razeni"));
-            if (videno || !dialog || !dialog->isVisible())
-                return;
-            videno = true;
-            auto* storno = dialog->findChild<QPushButton*>();
-            QVERIFY(storno && storno->text() == QStringLiteral("Storno"));
-            QTest::mouseClick(storno, Qt::LeftButton);
-        });
-        hlidac.start();
+        PriOknePrubehu priOkne(*okno, QStringLiteral("Prubeh_Razeni"), klikniStorno);
         QElapsedTimer hodiny;
         hodiny.start();
         filtruj(1, QStringLiteral("/^(x|xx)+$/"));
-        hlidac.stop();
-        QVERIFY(videno);
+        QVERIFY(priOkne.hotovo());
         QVERIFY2(hodiny.elapsed() < 20000, "Storno stops the filter");
         QCOMPARE(okno->vysledek().pocetZaznamu(), qint64(200));
         QVERIFY(!okno->vysledek().maPoradi());

@@ -48,6 +48,9 @@ QString nactiTabulku(Spojeni& db, const QString& databaze, const QString& tabulk
     cil.databaze = databaze;
     cil.tabulka = tabulka;
     const QString schema = uvozIdentifikator(databaze) + QStringLiteral(".sqlite_schema");
+    for (const char* systemova : {"sqlite_master", "sqlite_schema", "sqlite_temp_master", "sqlite_temp_schema"})
+        if (tabulka.compare(QLatin1String(systemova), Qt::CaseInsensitive) == 0)
+            return nelze(QStringLiteral("%1 je tabulka schématu, kterou spravuje SQLite.").arg(uvozHodnotu(tabulka)));
     {
         Prikaz p = db.priprav(QStringLiteral("SELECT type, rootpage FROM %1 WHERE name = ?1").arg(schema));
         p.navazText(1, tabulka);
@@ -58,9 +61,6 @@ QString nactiTabulku(Spojeni& db, const QString& databaze, const QString& tabulk
     const QString jmeno = uvozHodnotu(tabulka);
     if (t.koren <= 0)
         return nelze(QStringLiteral("%1 je virtuální tabulka.").arg(jmeno));
-    for (const char* systemova : {"sqlite_master", "sqlite_schema", "sqlite_temp_master", "sqlite_temp_schema"})
-        if (tabulka.compare(QLatin1String(systemova), Qt::CaseInsensitive) == 0)
-            return nelze(QStringLiteral("%1 je tabulka schématu, kterou spravuje SQLite.").arg(jmeno));
     {
         Prikaz p = db.priprav(QStringLiteral("SELECT rootpage FROM %1 WHERE type = 'index' AND tbl_name = ?1").arg(schema));
         p.navazText(1, tabulka);
@@ -253,9 +253,23 @@ Upravitelnost zjistiUpravitelnost(Spojeni& db, const SadaVysledku& sada)
     CilUprav& cil = t.cil;
     cil.zVysledku.assign(size_t(sloupcu), CilUprav::kRowid);
     int klicRowid = -1;
+    const int sloupecRowid = najdiSloupec(cil.sloupce, QStringLiteral("rowid"));
     for (int c = 0; c < sloupcu; ++c) {
         const QString origin = QString::fromUtf8(sada.puvod(c).sloupec);
         int s = najdiSloupec(cil.sloupce, origin);
+        // SQLite names the rowid "rowid" as its origin, also in a table with
+        // a column of that name; the result column's own name tells them
+        // apart, and the hidden column is the rowid the program asked for.
+        if (s >= 0 && s == sloupecRowid && origin == QLatin1String("rowid") && !cil.jmenoRowid.isEmpty()) {
+            const QString jmeno = c < sada.pocetPoli() ? sada.pole(c).jmeno : cil.jmenoRowid;
+            if (c >= sada.pocetPoli() || (jeJmenoRowid(jmeno) && najdiSloupec(cil.sloupce, jmeno) < 0)) {
+                s = -1;
+            } else if (jmeno.compare(QLatin1String("rowid"), Qt::CaseInsensitive) != 0) {
+                u.duvod = nelze(QStringLiteral("u sloupce %1 nelze poznat, zda je to rowid, nebo sloupec %2.")
+                                    .arg(uvozHodnotu(jmeno), uvozHodnotu(cil.sloupce[size_t(s)].jmeno)));
+                return u;
+            }
+        }
         if (s < 0 && !(jeJmenoRowid(origin) && !cil.bezRowid && !cil.jmenoRowid.isEmpty())) {
             u.duvod = nelze(QStringLiteral("sloupec %1 v tabulce %2 není.").arg(uvozHodnotu(origin), uvozHodnotu(cil.tabulka)));
             return u;

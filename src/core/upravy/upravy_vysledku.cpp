@@ -314,6 +314,11 @@ bool UpravyVysledku::nastavText(qint64 radek, int sloupec, const QString& text)
         return false;
     const QByteArray utf8 = text.toUtf8();
     HodnotaImportu h;
+    // A BLOB is edited as its hexadecimal text and stays a BLOB, whatever
+    // the column's type.
+    if (bunka(radek, sloupec).typ == SQLITE_BLOB && prevedText(utf8, TypPole::ftBlob, *m_formaty, h)
+        && h.typ == SQLITE_BLOB)
+        return nastavHodnotu(radek, sloupec, h);
     if (utf8.isEmpty() || !prevedText(utf8, m_sada.pole(sloupec).typ, *m_formaty, h) || h.typ == SQLITE_NULL) {
         // Kept as the text it is; NULL is only ever set as NULL.
         h.typ = SQLITE_TEXT;

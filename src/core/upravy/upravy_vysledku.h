@@ -85,7 +85,7 @@ public:
     // A text becomes a value of the field's type as the import reads it; a
     // text that is no value of the type stays the text it is (a STRICT
     // table refuses it when saved); an empty text is the empty text, never
-    // NULL.
+    // NULL. A BLOB cell takes a hexadecimal text as the bytes it writes.
     bool nastavText(qint64 radek, int sloupec, const QString& text);
     bool nastavNull(qint64 radek, int sloupec);
     bool nastavHodnotu(qint64 radek, int sloupec, const HodnotaImportu& hodnota);

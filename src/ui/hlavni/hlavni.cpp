@@ -55,6 +55,7 @@ THlavni::THlavni(const QString& adresarProgramu, QWidget* rodic)
     vytvorVypisy();
     vytvorSchranku();
     vytvorZalohu();
+    vytvorUpravy();
 }
 
 THlavni::~THlavni()
@@ -217,6 +218,7 @@ void THlavni::Nastavit_Akce()
     for (QAction* a : {Akce_SirkaPoliPodleZahlavi, Akce_SirkaPoliMin, Akce_Export, Akce_VypisSloupce,
                        Akce_VypisRadku, Akce_VypisMemo, Akce_Info})
         a->setEnabled(s.vysledek);
+    Nastavit_AkceUprav();
 }
 
 bool THlavni::FormClose()

@@ -20,6 +20,10 @@
 
 bool THlavni::odpojit(bool priUkonceni)
 {
+    // Closing, opening another file, ending the program: pending changes
+    // of the grid are not lost unasked.
+    if (!Opustit_Upravy())
+        return false;
     // The SQL texts are kept for the database they were written for.
     Ulozit_TextySQL();
     if (SQLite3Connection1.pripojeno()) {

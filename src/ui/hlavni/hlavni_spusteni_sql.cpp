@@ -86,8 +86,6 @@ void THlavni::Akce_SpustitSQLExecute()
 {
     QElapsedTimer hodiny;
     hodiny.start();
-    QString chyba;
-    KonecBehu konec;
     QsciScintilla* editor = aktivniEditor();
     long zacatek = 0;
     QString text = textKeSpusteni(&zacatek);
@@ -99,10 +97,22 @@ void THlavni::Akce_SpustitSQLExecute()
         Zprava(QStringLiteral("Text dotazu obsahuje znak NUL."));
         return;
     }
+    // The run replaces the result: its pending changes are not lost unasked.
+    if (!Opustit_Upravy())
+        return;
     // The error's place is found again in the text as written.
     const QString napsano = text;
     QList<qsizetype> puvod;
     Odstranit_Komentare(text, puvod);
+    m_tabulkaUprav.clear();
+    Spustit_SQL(text, hodiny, 0, editor, zacatek, napsano, puvod);
+}
+
+void THlavni::Spustit_SQL(const QString& text, const QElapsedTimer& hodiny, int skrytych, QsciScintilla* editor,
+                          long zacatek, const QString& napsano, const QList<qsizetype>& puvod)
+{
+    QString chyba;
+    KonecBehu konec;
     std::optional<MistoChyby> misto;
     Zapamatovat_VerziSchematu();
     {
@@ -116,7 +126,7 @@ void THlavni::Akce_SpustitSQLExecute()
         Prubeh prubeh;
         prubeh.hlaseni = [this, &okno](const StavPrubehu& stav) { return prubehBehu(okno, stav); };
         try {
-            spustSQL(SQLite3Connection1, text, SQLQuery1, prubeh, &konec);
+            spustSQL(SQLite3Connection1, text, SQLQuery1, prubeh, &konec, skrytych);
         } catch (const Chyba& e) {
             chyba = QStringLiteral("Chyba: ") + e.zprava();
             misto = e.misto();
@@ -155,6 +165,7 @@ void THlavni::Akce_SpustitSQLExecute()
     }
     if (SQLQuery1.pocetZaznamu() > 0)
         SQLQuery1.posledni();
+    Nastavit_Upravy();
     Nastavit_Akce();
     Obnovit_PoZmeneSchematu();
 }

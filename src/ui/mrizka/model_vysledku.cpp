@@ -2,7 +2,12 @@
 
 #include "mrizka/text_bunky.h"
 
+#include "data/hodnota.h"
 #include "data/sada_vysledku.h"
+#include "upravy/upravy_vysledku.h"
+
+#include <QColor>
+#include <QFont>
 
 #include <limits>
 #include <utility>
@@ -17,6 +22,53 @@ ModelVysledku::ModelVysledku(const SadaVysledku& sada, QObject* rodic)
     m_radku = int(qMin<qint64>(m_sada.ulozeno(), std::numeric_limits<int>::max()));
 }
 
+void ModelVysledku::nastavUpravy(UpravyVysledku* upravy)
+{
+    beginResetModel();
+    m_upravy = upravy;
+    m_radku = radkuCelkem();
+    endResetModel();
+    if (m_upravy)
+        connect(m_upravy, &UpravyVysledku::zmeneno, this, &ModelVysledku::zmenaUprav);
+}
+
+bool ModelVysledku::upravovana() const
+{
+    return m_upravy && m_upravy->upravitelna();
+}
+
+int ModelVysledku::radkuCelkem() const
+{
+    const qint64 radku = m_upravy ? m_upravy->radku() : m_sada.ulozeno();
+    return int(qMin<qint64>(radku, std::numeric_limits<int>::max()));
+}
+
+void ModelVysledku::zmenaUprav(qint64 od, qint64 po)
+{
+    if (m_vZmene)
+        return;
+    const int radku = radkuCelkem();
+    if (radku < m_radku) {
+        beginRemoveRows({}, radku, m_radku - 1);
+        m_radku = radku;
+        endRemoveRows();
+    } else if (radku > m_radku) {
+        beginInsertRows({}, m_radku, radku - 1);
+        m_radku = radku;
+        endInsertRows();
+    }
+    if (m_radku == 0 || m_sloupcu == 0)
+        return;
+    if (od < 0 || po < 0) {
+        od = 0;
+        po = m_radku - 1;
+    }
+    od = qBound(qint64(0), od, qint64(m_radku) - 1);
+    po = qBound(od, po, qint64(m_radku) - 1);
+    emit dataChanged(index(int(od), 0), index(int(po), m_sloupcu - 1));
+    emit headerDataChanged(Qt::Vertical, int(od), int(po));
+}
+
 void ModelVysledku::predZmenou()
 {
     if (!std::exchange(m_vZmene, true))
@@ -27,14 +79,14 @@ void ModelVysledku::poZmene()
 {
     m_mistni = QLocale();
     m_sloupcu = m_sada.pocetPoli();
-    m_radku = int(qMin<qint64>(m_sada.ulozeno(), std::numeric_limits<int>::max()));
+    m_radku = radkuCelkem();
     if (std::exchange(m_vZmene, false))
         endResetModel();
 }
 
 void ModelVysledku::pribylyRadky()
 {
-    const int radku = int(qMin<qint64>(m_sada.ulozeno(), std::numeric_limits<int>::max()));
+    const int radku = radkuCelkem();
     if (m_vZmene || radku <= m_radku)
         return;
     beginInsertRows({}, m_radku, radku - 1);
@@ -44,7 +96,7 @@ void ModelVysledku::pribylyRadky()
 
 bool ModelVysledku::platna(int radek, int sloupec) const
 {
-    return radek >= 0 && sloupec >= 0 && radek < m_radku && sloupec < m_sloupcu && radek < m_sada.ulozeno()
+    return radek >= 0 && sloupec >= 0 && radek < m_radku && sloupec < m_sloupcu && radek < radkuCelkem()
         && sloupec < m_sada.pocetPoli();
 }
 
@@ -62,6 +114,10 @@ QVariant ModelVysledku::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || !platna(index.row(), index.column()))
         return {};
+    if (upravovana())
+        return dataUprav(index, role);
+    if (role == kRoleDuvod)
+        return m_upravy ? m_upravy->duvod() : QString();
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return textBunkyMrizky(m_sada.pole(index.column()).typ, m_sada.bunka(index.row(), index.column()), m_mistni);
     if ((role == Qt::BackgroundRole || role == Qt::AccessibleDescriptionRole)
@@ -79,6 +135,8 @@ QVariant ModelVysledku::headerData(int sekce, Qt::Orientation smer, int role) co
             return m_sada.pole(sekce).jmeno;
         return {};
     }
+    if (upravovana() && m_upravy->jeNovy(sekce))
+        return QStringLiteral("+%1").arg(sekce - m_sada.ulozeno() + 1);
     return sekce + 1;
 }
 
@@ -86,5 +144,109 @@ Qt::ItemFlags ModelVysledku::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (upravovana() && platna(index.row(), index.column())
+        && m_upravy->duvodBunky(index.row(), index.column()).isEmpty())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ModelVysledku::setData(const QModelIndex& index, const QVariant& hodnota, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || !upravovana() || !platna(index.row(), index.column()))
+        return false;
+    return m_upravy->nastavText(index.row(), index.column(), hodnota.toString());
+}
+
+namespace {
+
+// The colours of the pending changes, light enough for black text.
+const QColor kZmenena(255, 243, 176);  // changed: yellow
+const QColor kNova(214, 245, 214);     // new row: green
+const QColor kSmazana(232, 232, 232);  // marked for deletion: grey, the text struck through
+const QColor kChyba(255, 200, 200);    // refused at the last save: red
+
+// A cell text longer than this, or with a line break, is edited in the
+// larger editor.
+bool proVelkyEditor(const Bunka& b, const QString& text)
+{
+    return b.typ == SQLITE_BLOB || text.size() > kNejvicVBunce || text.contains(QLatin1Char('\n'))
+        || text.contains(QLatin1Char('\r'));
+}
+
+} // namespace
+
+QVariant ModelVysledku::dataUprav(const QModelIndex& index, int role) const
+{
+    const qint64 r = index.row();
+    const int c = index.column();
+    const Bunka b = m_upravy->bunka(r, c);
+    const StavBunky stav = m_upravy->stav(r, c);
+    const TypPole typ = m_sada.pole(c).typ;
+    switch (role) {
+    case Qt::DisplayRole:
+        if (stav == StavBunky::Vychozi)
+            return m_upravy->vychozi(c);
+        return textBunkyMrizky(typ, b, m_mistni);
+    case Qt::EditRole:
+        return stav == StavBunky::Vychozi ? QString() : textBunky(typ, b, m_mistni);
+    case Qt::ToolTipRole: {
+        QString chyba = m_upravy->chyba(r, c);
+        if (chyba.isEmpty())
+            chyba = m_upravy->chybaRadku(r);
+        if (!chyba.isEmpty())
+            return chyba;
+        if (stav == StavBunky::Vychozi)
+            return m_upravy->vychozi(c).isEmpty() ? QStringLiteral("Hodnotu dá databáze při uložení.")
+                                                  : QStringLiteral("Výchozí hodnota tabulky: ") + m_upravy->vychozi(c);
+        return textBunkyMrizky(typ, b, m_mistni);
+    }
+    case kRoleDuvod:
+        return m_upravy->duvodBunky(r, c);
+    case kRoleVelkyEditor:
+        return stav != StavBunky::Vychozi && proVelkyEditor(b, textBunkyMrizky(typ, b, m_mistni));
+    case Qt::ForegroundRole:
+        if (stav == StavBunky::Vychozi || stav == StavBunky::Smazana)
+            return QColor(110, 110, 110);
+        return {};
+    case Qt::FontRole:
+        if (stav == StavBunky::Vychozi || stav == StavBunky::Smazana) {
+            QFont pismo;
+            pismo.setItalic(stav == StavBunky::Vychozi);
+            pismo.setStrikeOut(stav == StavBunky::Smazana);
+            return pismo;
+        }
+        return {};
+    case Qt::BackgroundRole:
+    case Qt::AccessibleDescriptionRole: {
+        const bool chyba = !m_upravy->chyba(r, c).isEmpty() || !m_upravy->chybaRadku(r).isEmpty();
+        QColor podklad;
+        QStringList popis;
+        switch (stav) {
+        case StavBunky::Zmenena: podklad = kZmenena; popis << QStringLiteral("změněno"); break;
+        case StavBunky::Nova: podklad = kNova; popis << QStringLiteral("nový řádek"); break;
+        case StavBunky::Vychozi:
+            podklad = kNova;
+            popis << QStringLiteral("nový řádek") << QStringLiteral("výchozí hodnota");
+            break;
+        case StavBunky::Smazana: podklad = kSmazana; popis << QStringLiteral("označeno ke smazání"); break;
+        default: break;
+        }
+        if (chyba) {
+            podklad = kChyba;
+            popis << QStringLiteral("chyba při uložení");
+        }
+        const bool null = b.typ == SQLITE_NULL && stav != StavBunky::Vychozi;
+        if (role == Qt::BackgroundRole) {
+            if (null)
+                return vzhledNull(role, podklad);
+            return podklad.isValid() ? QVariant(podklad) : QVariant();
+        }
+        if (null)
+            popis << QStringLiteral("NULL");
+        return popis.isEmpty() ? QVariant() : QVariant(popis.join(QStringLiteral(", ")));
+    }
+    default:
+        return {};
+    }
 }

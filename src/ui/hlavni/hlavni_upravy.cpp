@@ -111,7 +111,12 @@ void THlavni::vytvorUpravy()
         this->*d.clen = a;
         pripoj(a, d.obsluha);
     }
-    Akce_ZnovuUprava->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(QKeySequence::Redo)});
+    // Ctrl+Y and the platform's own key for redo, each once (a key bound
+    // twice would be ambiguous and do nothing).
+    QList<QKeySequence> znovu = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!znovu.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        znovu.prepend(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    Akce_ZnovuUprava->setShortcuts(znovu);
 
     // The menu: "Nástroje" opens a table for editing.
     if (auto* nastroje = menuBar()->findChild<QMenu*>(QStringLiteral("HMenu_Nastroje"))) {

@@ -3,14 +3,18 @@
 #include "data/hodnota.h"
 #include "export/export_csv.h"
 #include "export/zapisovac.h"
+#include "upravy/upravy_vysledku.h"
 
 #include <QElapsedTimer>
 
 std::optional<QByteArray> textRozsahu(const SadaVysledku& sada, const std::vector<qint64>& radky,
                                       const std::vector<int>& sloupce,
                                       const std::function<bool(qint64, int)>& vybrana, const QLocale& mistni,
-                                      const Prubeh& prubeh)
+                                      const Prubeh& prubeh, const UpravyVysledku* upravy)
 {
+    if (upravy && !upravy->upravitelna())
+        upravy = nullptr;
+    const qint64 radku = upravy ? upravy->radku() : sada.ulozeno();
     const MistniFormaty formaty(mistni);
     const qint64 celkem = qint64(radky.size());
     if (prubeh.hlaseni && !prubeh.hlaseni({0, celkem}))
@@ -28,10 +32,16 @@ std::optional<QByteArray> textRozsahu(const SadaVysledku& sada, const std::vecto
             if (!prvni)
                 w.pridej('\t');
             prvni = false;
-            if (radek < 0 || radek >= sada.ulozeno() || sloupec < 0 || sloupec >= sada.pocetPoli()
+            if (radek < 0 || radek >= radku || sloupec < 0 || sloupec >= sada.pocetPoli()
                 || !vybrana(radek, sloupec))
                 continue;
-            csvPole(w, textHodnotyUtf8(sada, radek, sloupec, formaty, pomocny), '\t');
+            if (upravy) {
+                pomocny.clear();
+                pridejTextBunky(pomocny, sada.pole(sloupec).typ, upravy->bunka(radek, sloupec), formaty);
+                csvPole(w, pomocny, '\t');
+            } else {
+                csvPole(w, textHodnotyUtf8(sada, radek, sloupec, formaty, pomocny), '\t');
+            }
         }
         w.pridej("\r\n");
         if (prubeh.hlaseni && (i & 63) == 63 && hodiny.elapsed() >= prubeh.intervalMs) {

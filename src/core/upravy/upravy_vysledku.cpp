@@ -126,11 +126,12 @@ QString UpravyVysledku::duvodSloupce(int sloupec) const
     if (sloupec < 0 || sloupec >= m_sada.pocetPoli())
         return QStringLiteral("Sloupec není ve výsledku.");
     const int s = sloupecTabulky(sloupec);
-    const QString jmeno = uvozHodnotu(m_sada.pole(sloupec).jmeno);
     if (s == CilUprav::kRowid)
-        return QStringLiteral("Sloupec %1 je rowid, klíč řádku, který přiděluje databáze; nelze ho měnit.").arg(jmeno);
+        return QStringLiteral("Sloupec %1 je rowid, klíč řádku, který přiděluje databáze; nelze ho měnit.")
+            .arg(uvozHodnotu(m_sada.pole(sloupec).jmeno));
     if (m_u.cil.sloupce[size_t(s)].generovany)
-        return QStringLiteral("Sloupec %1 je generovaný, jeho hodnotu počítá databáze; nelze ho měnit.").arg(jmeno);
+        return QStringLiteral("Sloupec %1 je generovaný, jeho hodnotu počítá databáze; nelze ho měnit.")
+            .arg(uvozHodnotu(m_sada.pole(sloupec).jmeno));
     return {};
 }
 

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -383,6 +384,23 @@ private slots:
         QCOMPARE(text(0, jmeno), QStringLiteral("p"));
         tlacitko("Tl_UlozitZmeny");
         QCOMPARE(tabulkaT(), QStringLiteral("1|'p'|1|NULL, 2|'b'|2|'', 3|'c'|3|'x'"));
+    }
+
+    // Ctrl+C copies what the grid shows: the pending values, the new rows.
+    void kopirovaniUkazujeZmeny()
+    {
+        zmenaVT();
+        const int jmeno = pole(QStringLiteral("jmeno"));
+        stiskni(Qt::Key_Insert);
+        klik(3, jmeno);
+        napis(QStringLiteral("N"));
+        enter();
+        klik(0, jmeno);
+        stiskni(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("nové"));
+        klik(3, jmeno, Qt::ShiftModifier);
+        stiskni(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("nové\r\nb\r\nc\r\nN\r\n"));
     }
 
     // A refused save writes nothing, names the failing row with SQLite's

@@ -29,7 +29,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTest>
+#include <QKeyEvent>
+#include <QWindow>
 #include <cstdio>
 
 namespace {
@@ -112,8 +113,10 @@ int okno(const QString& databaze)
     if (!okno.FormCreate())
         return 1;
     okno.show();
-    if (!QTest::qWaitForWindowExposed(&okno))
-        return 1;
+    QElapsedTimer cekani;
+    cekani.start();
+    while (!(okno.windowHandle() && okno.windowHandle()->isExposed()) && cekani.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
     okno.Akce_Otevrit->trigger();
     okno.CB_Tabulky->setCurrentIndex(okno.CB_Tabulky->findText(QStringLiteral("t")));
     QElapsedTimer hodiny;
@@ -135,7 +138,8 @@ int okno(const QString& databaze)
         mrizka->setFocus();
         QApplication::processEvents();
         hodiny.restart();
-        QTest::keyClick(mrizka, Qt::Key_7);
+        QKeyEvent stisk(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+        QApplication::sendEvent(mrizka, &stisk);
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         if (!editor || !editor->isVisible()) {
             std::fprintf(stderr, "no editor\n");
@@ -143,7 +147,8 @@ int okno(const QString& databaze)
         }
         editor->repaint();
         nejhorsi = qMax(nejhorsi, hodiny.elapsed());
-        QTest::keyClick(editor, Qt::Key_Escape);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(editor, &esc);
         QApplication::processEvents();
     }
     std::printf("load_ms=%lld edit_first_key_ms=%lld\n", nacteni, nejhorsi);

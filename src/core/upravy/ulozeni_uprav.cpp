@@ -9,7 +9,6 @@
 #include "sqlite/transakce.h"
 
 #include <QElapsedTimer>
-#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -190,6 +189,8 @@ UpravyVysledku::VysledekUlozeni UpravyVysledku::uloz(Spojeni& db, const Prubeh& 
             if (i >= 0 && (za == zprava.size() || zprava.at(za) == QLatin1Char(',')))
                 m_chybyBunek[klic(r, t)] = zprava;
         }
+        if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
+            text = zprava + QStringLiteral(" (databázi právě zapisuje jiný program; uložte změny znovu později)");
         if ((rc & 0xFF) == SQLITE_TOOBIG)
             text = QStringLiteral("hodnota je delší, než program dovolí (%1 bajtů)")
                        .arg(QLocale().toString(api.sqlite3_limit(h, SQLITE_LIMIT_LENGTH, -1)));

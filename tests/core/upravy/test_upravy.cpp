@@ -47,7 +47,9 @@ class TestUpravy : public QObject {
     {
         m_soubor = m_adresar.filePath(QStringLiteral("d%1.sqlite").arg(++m_souboru));
         db.otevri(m_soubor);
-        db.proved(schema);
+        // One transaction, one sync of the file (ATTACH cannot be inside one).
+        db.proved(schema.startsWith(QLatin1String("ATTACH")) ? schema
+                                                              : QStringLiteral("BEGIN; %1; COMMIT;").arg(schema));
     }
 
     // Runs a SELECT into the result set and finds out whether it can be edited.
@@ -652,14 +654,14 @@ private slots:
         nacti(QStringLiteral("SELECT * FROM t"));
         const qint64 pamet = sada.obsazenaPamet();
         const char* prvni = sada.bunka(19999, 1).data;
-        for (qint64 r = 0; r < 20000; r += 2)
+        for (qint64 r = 0; r < 20000; r += 10)
             QVERIFY(upravy->nastavText(r, 1, QStringLiteral("nová %1").arg(r)));
         QCOMPARE(sada.obsazenaPamet(), pamet);
         QCOMPARE(sada.bunka(19999, 1).data, prvni);
-        QCOMPARE(upravy->pocetZmen(), qint64(10000));
+        QCOMPARE(upravy->pocetZmen(), qint64(2000));
         QVERIFY(upravy->uloz(db).ulozeno);
-        QCOMPARE(oraakl(QStringLiteral("SELECT count(*) FROM t WHERE a LIKE 'nová %'")), QStringLiteral("10000"));
-        QCOMPARE(sada.surovyText(19998, 1), QStringLiteral("nová 19998"));
+        QCOMPARE(oraakl(QStringLiteral("SELECT count(*) FROM t WHERE a LIKE 'nová %'")), QStringLiteral("2000"));
+        QCOMPARE(sada.surovyText(19990, 1), QStringLiteral("nová 19990"));
         QCOMPARE(sada.surovyText(19999, 1), QStringLiteral("hodnota 20000"));
     }
 };

@@ -113,6 +113,7 @@ int okno(const QString& databaze)
     if (!okno.FormCreate())
         return 1;
     okno.show();
+    okno.activateWindow();
     QElapsedTimer cekani;
     cekani.start();
     while (!(okno.windowHandle() && okno.windowHandle()->isExposed()) && cekani.elapsed() < 5000)
@@ -140,7 +141,7 @@ int okno(const QString& databaze)
         hodiny.restart();
         QKeyEvent stisk(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
         QApplication::sendEvent(mrizka, &stisk);
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        auto* editor = mrizka->viewport()->findChild<QLineEdit*>(QStringLiteral("EditorBunky"));
         if (!editor || !editor->isVisible()) {
             std::fprintf(stderr, "no editor\n");
             return 1;
@@ -150,6 +151,7 @@ int okno(const QString& databaze)
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(editor, &esc);
         QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     std::printf("load_ms=%lld edit_first_key_ms=%lld\n", nacteni, nejhorsi);
     okno.upravy().zahod();

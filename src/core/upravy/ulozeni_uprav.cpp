@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <unordered_set>
 
 namespace {
 
@@ -104,6 +105,24 @@ UpravyVysledku::VysledekUlozeni UpravyVysledku::uloz(Spojeni& db, const Prubeh& 
     const int sloupcu = m_sada.ulozenychSloupcu();
     const int klicu = int(cil.klic.size());
     const bool returning = m_returning && api.sqlite3_libversion_number() >= 3035000;
+    // Without a trigger on the table, what RETURNING gives is what the
+    // row holds after the statement (defaults, generated columns, the key):
+    // the written rows need not be read again. A trigger may change the
+    // row after that, so then they are read again before the commit.
+    bool celeRadky = returning;
+    if (celeRadky) {
+        try {
+            for (const QString& schema : {uvozIdentifikator(m_u.cil.databaze), QStringLiteral("\"temp\"")}) {
+                Prikaz p = db.priprav(QStringLiteral("SELECT 1 FROM %1.sqlite_schema WHERE type = 'trigger' "
+                                                     "AND tbl_name = ?1 COLLATE NOCASE LIMIT 1").arg(schema));
+                p.navazText(1, m_u.cil.tabulka);
+                if (p.krok())
+                    celeRadky = false;
+            }
+        } catch (const Chyba&) {
+            celeRadky = false;
+        }
+    }
 
     // What is written: deletions, changed rows, new rows, each in the order
     // of the rows.
@@ -223,6 +242,20 @@ UpravyVysledku::VysledekUlozeni UpravyVysledku::uloz(Spojeni& db, const Prubeh& 
     for (const int c : cil.klic)
         if (cil.zVysledku[size_t(c)] >= 0)
             jeKlicem[size_t(cil.zVysledku[size_t(c)])] = true;
+    QString vyber;
+    for (int c = 0; c < sloupcu; ++c)
+        vyber += (c > 0 ? QStringLiteral(", ") : QString()) + cil.sloupecSql(c);
+    // What the database holds in the rows written: from RETURNING, or read
+    // again at the end.
+    UlozisteBunek nacteno;
+    nacteno.vymaz(sloupcu);
+    std::vector<std::pair<qint64, qint64>> zNacteneho; // (row of the set, row of nacteno; -1: gone)
+    const auto ulozRadek = [&](sqlite3_stmt* s, qint64 r) {
+        for (int c = 0; c < sloupcu; ++c)
+            ulozSloupec(api, s, c, nacteno);
+        zNacteneho.emplace_back(r, nacteno.radku() - 1);
+    };
+    std::unordered_set<qint64> precteno;
     // New keys of changed and new rows (a key changed, a key assigned).
     std::unordered_map<qint64, std::vector<HodnotaImportu>> noveKlice;
     const auto prectiKlic = [&](sqlite3_stmt* s, qint64 r) {
@@ -283,7 +316,7 @@ UpravyVysledku::VysledekUlozeni UpravyVysledku::uloz(Spojeni& db, const Prubeh& 
                     klicZmenen = klicZmenen || jeKlicem[size_t(t)];
                 }
             }
-            const bool vratit = klicZmenen && returning;
+            const bool vratit = (klicZmenen && returning) || celeRadky;
             sqlite3_stmt* s = priprav((vratit ? "u+" : "u") + tvar, [&] {
                 QStringList nastaveni, podminky;
                 int p = klicu;
@@ -295,7 +328,7 @@ UpravyVysledku::VysledekUlozeni UpravyVysledku::uloz(Spojeni& db, const Prubeh& 
                                   .arg(tabulka, nastaveni.join(QStringLiteral(", ")), podminkaKlice,
                                        podminky.join(QStringLiteral(" AND ")));
                 if (vratit)
-                    sql += QStringLiteral(" RETURNING ") + vraceniKlice;
+                    sql += QStringLiteral(" RETURNING ") + (celeRadky ? vyber : vraceniKlice);
                 return sql;
             });
             int p = 0;
@@ -309,7 +342,12 @@ UpravyVysledku::VysledekUlozeni UpravyVysledku::uloz(Spojeni& db, const Prubeh& 
             bool nalezen = false;
             if (rc == SQLITE_ROW) {
                 nalezen = true;
-                prectiKlic(s, r);
+                if (celeRadky) {
+                    ulozRadek(s, r);
+                    precteno.insert(r);
+                } else {
+                    prectiKlic(s, r);
+                }
                 while ((rc = api.sqlite3_step(s)) == SQLITE_ROW) {
                 }
             }
@@ -371,7 +409,7 @@ UpravyVysledku::VysledekUlozeni UpravyVysledku::uloz(Spojeni& db, const Prubeh& 
                               .arg(tabulka, jmena.join(QStringLiteral(", ")), parametry.join(QStringLiteral(", ")));
                 }
                 if (returning)
-                    sql += QStringLiteral(" RETURNING ") + vraceniKlice;
+                    sql += QStringLiteral(" RETURNING ") + (celeRadky ? vyber : vraceniKlice);
                 return sql;
             });
             int p = 0;
@@ -379,7 +417,12 @@ UpravyVysledku::VysledekUlozeni UpravyVysledku::uloz(Spojeni& db, const Prubeh& 
                 navaz(api, s, ++p, bunkaHodnoty(*cekajici(r, t)));
             int rc = api.sqlite3_step(s);
             if (rc == SQLITE_ROW) {
-                prectiKlic(s, r);
+                if (celeRadky) {
+                    ulozRadek(s, r);
+                    precteno.insert(r);
+                } else {
+                    prectiKlic(s, r);
+                }
                 while ((rc = api.sqlite3_step(s)) == SQLITE_ROW) {
                 }
             }
@@ -431,18 +474,14 @@ UpravyVysledku::VysledekUlozeni UpravyVysledku::uloz(Spojeni& db, const Prubeh& 
         return v;
     }
 
-    // What the database now holds in the rows written, read in the same
-    // transaction: the defaults, the triggers' work, the new keys.
-    UlozisteBunek nacteno;
-    nacteno.vymaz(sloupcu);
-    std::vector<std::pair<qint64, bool>> prectene; // (row, found)
+    // What the database now holds in the other rows written, read in the
+    // same transaction: the defaults, the triggers' work, the new keys.
     try {
-        QString vyber;
-        for (int c = 0; c < sloupcu; ++c)
-            vyber += (c > 0 ? QStringLiteral(", ") : QString()) + cil.sloupecSql(c);
         Prikaz cteni = db.priprav(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(vyber, tabulka, podminkaKlice));
         sqlite3_stmt* s = cteni.get();
         const auto precti = [&](qint64 r) {
+            if (precteno.count(r) > 0)
+                return true;
             int p = 0;
             if (const auto it = noveKlice.find(r); it != noveKlice.end()) {
                 for (const HodnotaImportu& k : it->second)
@@ -451,19 +490,16 @@ UpravyVysledku::VysledekUlozeni UpravyVysledku::uloz(Spojeni& db, const Prubeh& 
                 for (const Bunka& b : klicRadku(r))
                     navaz(api, s, ++p, b);
             } else {
-                prectene.emplace_back(r, false);
+                zNacteneho.emplace_back(r, -1);
                 return true;
             }
             const int rc = api.sqlite3_step(s);
-            if (rc == SQLITE_ROW) {
-                for (int c = 0; c < sloupcu; ++c)
-                    ulozSloupec(api, s, c, nacteno);
-                prectene.emplace_back(r, true);
-            } else if (rc == SQLITE_DONE) {
-                prectene.emplace_back(r, false);
-            } else {
+            if (rc == SQLITE_ROW)
+                ulozRadek(s, r);
+            else if (rc == SQLITE_DONE)
+                zNacteneho.emplace_back(r, -1);
+            else
                 throw db.chyba();
-            }
             api.sqlite3_reset(s);
             return hlas();
         };
@@ -494,21 +530,15 @@ UpravyVysledku::VysledekUlozeni UpravyVysledku::uloz(Spojeni& db, const Prubeh& 
     // Written: the result set takes what was read back; rows that are gone
     // (deleted, or removed by a trigger) leave it.
     std::vector<qint64> odebrat = mazat;
-    std::vector<std::pair<qint64, qint64>> zNacteneho; // (row of the set, row of nacteno)
-    qint64 i = 0;
-    for (const auto& [r, nalezen] : prectene) {
-        if (nalezen)
-            zNacteneho.emplace_back(r, i++);
-        else if (r < ulozeno)
+    for (const auto& [r, z] : zNacteneho)
+        if (z < 0 && r < ulozeno)
             odebrat.push_back(r);
-        else
-            zNacteneho.emplace_back(r, -1);
-    }
+    std::sort(zNacteneho.begin(), zNacteneho.end());
     m_sada.zacniPrepis();
     for (const auto& [r, z] : zNacteneho) {
+        if (z < 0)
+            continue; // gone, or a new row that cannot be found again (no key known)
         if (r >= ulozeno) {
-            if (z < 0)
-                continue; // a new row that cannot be found again (no key known)
             const qint64 novy = m_sada.pridejRadek();
             for (int c = 0; c < sloupcu; ++c)
                 m_sada.prepisBunku(novy, c, nacteno.bunka(z, c));

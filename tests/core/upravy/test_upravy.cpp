@@ -605,6 +605,33 @@ private slots:
         QCOMPARE(sada.cislo(2, 3), qint64(42));
     }
 
+    // What an AFTER UPDATE trigger writes into the changed row comes into
+    // the result; without a trigger the row comes back with the UPDATE.
+    void spoustecPriZmene_data()
+    {
+        QTest::addColumn<bool>("spoust");
+        QTest::newRow("trigger") << true;
+        QTest::newRow("no trigger") << false;
+    }
+    void spoustecPriZmene()
+    {
+        QFETCH(bool, spoust);
+        novaDatabaze(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT, pocet INTEGER DEFAULT 0, "
+                                    "g TEXT AS (a || pocet)); INSERT INTO t (a) VALUES ('x'), ('y');")
+                     + (spoust ? QStringLiteral("CREATE TRIGGER z AFTER UPDATE OF a ON t BEGIN "
+                                                "UPDATE t SET pocet = pocet + 1 WHERE id = NEW.id; END;")
+                               : QString()));
+        nacti(QStringLiteral("SELECT * FROM t"));
+        QVERIFY(upravy->nastavText(1, 1, QStringLiteral("z")));
+        QVERIFY(upravy->uloz(db).ulozeno);
+        const QString ocekavano = spoust ? QStringLiteral("2|'z'|1|'z1'") : QStringLiteral("2|'z'|0|'z0'");
+        QCOMPARE(oraakl(QStringLiteral("SELECT * FROM t WHERE id = 2")), ocekavano);
+        QCOMPARE(QStringLiteral("%1|'%2'|%3|'%4'").arg(sada.surovyText(1, 0), sada.surovyText(1, 1), sada.surovyText(1, 2),
+                                                        sada.surovyText(1, 3)),
+                 ocekavano);
+        QCOMPARE(sada.surovyText(0, 3), QStringLiteral("x0"));
+    }
+
     // A key changed in the grid: the row is found by the old key and read
     // back by the new one.
     void zmenaKlice()

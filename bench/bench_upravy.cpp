@@ -3,6 +3,7 @@
 //                     saved: the writing in one transaction with the values
 //                     read in the WHERE, the rows read back and written into
 //                     the result set
+//   save_cpu_ms       the processor time of the save
 //   edits_ms          the 100,000 changes made (typed values read by the
 //                     column's type, kept beside the result set)
 //   edit_first_key_ms in the real window (offscreen) showing the whole table
@@ -32,6 +33,7 @@
 #include <QKeyEvent>
 #include <QWindow>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -48,6 +50,14 @@ public:
     std::optional<QString> vstup(const QString&, const QString&, const QString&) override { return std::nullopt; }
     bool otevritUrl(const QString&) override { return true; }
 };
+
+// The processor time of this process (user and system), in milliseconds.
+qint64 cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
+}
 
 // The new quantity of the k-th changed row.
 qint64 hodnota(qint64 k)
@@ -93,14 +103,16 @@ int ulozeni(const QString& databaze, const QString& sqlSoubor)
     const qint64 zmeny = hodiny.elapsed();
     const qint64 zmen = upravy.pocetZmen();
     hodiny.restart();
+    const qint64 cpuPred = cpuMs();
     const UpravyVysledku::VysledekUlozeni v = upravy.uloz(db);
     const qint64 ulozeni = hodiny.elapsed();
+    const qint64 cpu = cpuMs() - cpuPred;
     if (!v.ulozeno) {
         std::fprintf(stderr, "%s\n", qPrintable(v.zprava));
         return 1;
     }
-    std::printf("edits_ms=%lld save_ms=%lld changes=%lld rows=%lld peak_kib=%lld\n", zmeny, ulozeni, zmen,
-                sada.pocetZaznamu(), udajStavu("VmHWM:"));
+    std::printf("edits_ms=%lld save_ms=%lld save_cpu_ms=%lld changes=%lld rows=%lld peak_kib=%lld\n", zmeny, ulozeni,
+                cpu, zmen, sada.pocetZaznamu(), udajStavu("VmHWM:"));
     return 0;
 }
 

@@ -10,7 +10,8 @@
 #     transaction (whole process timed);
 #   - in the real window, the time from a key pressed in a cell of the
 #     whole table opened with "Upravit data tabulky" to its editor painted.
-# Prints the times and the load of the machine, and ends with
+# Prints the times (and the processor time of both, which the load of a
+# shared machine disturbs less) and the load, and ends with
 # save_edits_ratio=R (program / shell, the fastest run of each) and
 # edit_first_key_ms=N (the worst of the fastest run).
 set -euo pipefail
@@ -33,10 +34,11 @@ for i in $(seq "$reps"); do
 
   cp "$db" "$out/shell.sqlite"
   start=$(date +%s%N)
-  sqlite3 -batch "$out/shell.sqlite" < "$out/updates.sql"
+  TIMEFORMAT='%U %S'
+  { time sqlite3 -batch "$out/shell.sqlite" < "$out/updates.sql"; } 2> "$out/cpu"
   end=$(date +%s%N)
   ms=$(( (end - start) / 1000000 ))
-  echo "[shell $i] shell_ms=$ms"
+  echo "[shell $i] shell_ms=$ms shell_cpu_ms=$(awk '{printf "%d", ($1 + $2) * 1000}' "$out/cpu")"
   if [ -z "$best_shell" ] || [ "$ms" -lt "$best_shell" ]; then best_shell=$ms; fi
 
   # The same cells end up the same in both files.

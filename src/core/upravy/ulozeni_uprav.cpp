@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <unordered_set>
 
 namespace {
@@ -83,6 +84,49 @@ QString textKlice(const CilUprav& cil, const std::vector<Bunka>& klic)
     }
     return casti.join(QStringLiteral(", "));
 }
+
+// For the time of a save, SQLite's page cache of the database written holds
+// up to 64 MiB (unless it is set larger): changes spread over a big table
+// then stay in memory until the commit instead of being spilled into the
+// file early, each spill syncing the journal once more. The setting the
+// connection had comes back afterwards.
+class VelkaCache {
+public:
+    VelkaCache(Spojeni& db, const QString& databaze) : m_db(db), m_pragma(QStringLiteral("PRAGMA %1.cache_size").arg(uvozIdentifikator(databaze)))
+    {
+        try {
+            Prikaz p = m_db.priprav(m_pragma);
+            if (!p.krok())
+                return;
+            const qint64 puvodni = p.cislo(0);
+            // Negative: KiB; positive: pages (of 4 KiB at least).
+            const qint64 kib = puvodni < 0 ? -puvodni : puvodni * 4;
+            if (kib >= kKiB)
+                return;
+            p = Prikaz();
+            m_db.proved(QStringLiteral("%1 = -%2").arg(m_pragma).arg(kKiB));
+            m_puvodni = puvodni;
+        } catch (const Chyba&) {
+        }
+    }
+    ~VelkaCache()
+    {
+        if (!m_puvodni)
+            return;
+        try {
+            m_db.proved(QStringLiteral("%1 = %2").arg(m_pragma).arg(*m_puvodni));
+        } catch (const Chyba&) {
+        }
+    }
+    VelkaCache(const VelkaCache&) = delete;
+    VelkaCache& operator=(const VelkaCache&) = delete;
+
+private:
+    static constexpr qint64 kKiB = 65536;
+    Spojeni& m_db;
+    QString m_pragma;
+    std::optional<qint64> m_puvodni;
+};
 
 } // namespace
 
@@ -160,6 +204,8 @@ UpravyVysledku::VysledekUlozeni UpravyVysledku::uloz(Spojeni& db, const Prubeh& 
             sloupceRadku.push_back(s);
 
     const bool predtimOtevrena = db.transakceAktivni();
+    // Declared before the transaction: the setting comes back after it ends.
+    const VelkaCache cache(db, cil.databaze);
     std::optional<Transakce> transakce;
     try {
         transakce.emplace(db);

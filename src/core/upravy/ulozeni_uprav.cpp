@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <optional>
 #include <unordered_set>
 
 namespace {
@@ -85,49 +84,6 @@ QString textKlice(const CilUprav& cil, const std::vector<Bunka>& klic)
     return casti.join(QStringLiteral(", "));
 }
 
-// For the time of a save, SQLite's page cache of the database written holds
-// up to 64 MiB (unless it is set larger): changes spread over a big table
-// then stay in memory until the commit instead of being spilled into the
-// file early, each spill syncing the journal once more. The setting the
-// connection had comes back afterwards.
-class VelkaCache {
-public:
-    VelkaCache(Spojeni& db, const QString& databaze) : m_db(db), m_pragma(QStringLiteral("PRAGMA %1.cache_size").arg(uvozIdentifikator(databaze)))
-    {
-        try {
-            Prikaz p = m_db.priprav(m_pragma);
-            if (!p.krok())
-                return;
-            const qint64 puvodni = p.cislo(0);
-            // Negative: KiB; positive: pages (of 4 KiB at least).
-            const qint64 kib = puvodni < 0 ? -puvodni : puvodni * 4;
-            if (kib >= kKiB)
-                return;
-            p = Prikaz();
-            m_db.proved(QStringLiteral("%1 = -%2").arg(m_pragma).arg(kKiB));
-            m_puvodni = puvodni;
-        } catch (const Chyba&) {
-        }
-    }
-    ~VelkaCache()
-    {
-        if (!m_puvodni)
-            return;
-        try {
-            m_db.proved(QStringLiteral("%1 = %2").arg(m_pragma).arg(*m_puvodni));
-        } catch (const Chyba&) {
-        }
-    }
-    VelkaCache(const VelkaCache&) = delete;
-    VelkaCache& operator=(const VelkaCache&) = delete;
-
-private:
-    static constexpr qint64 kKiB = 65536;
-    Spojeni& m_db;
-    QString m_pragma;
-    std::optional<qint64> m_puvodni;
-};
-
 } // namespace
 
 UpravyVysledku::VysledekUlozeni UpravyVysledku::uloz(Spojeni& db, const Prubeh& prubeh)
@@ -149,24 +105,6 @@ UpravyVysledku::VysledekUlozeni UpravyVysledku::uloz(Spojeni& db, const Prubeh& 
     const int sloupcu = m_sada.ulozenychSloupcu();
     const int klicu = int(cil.klic.size());
     const bool returning = m_returning && api.sqlite3_libversion_number() >= 3035000;
-    // Without a trigger on the table, what RETURNING gives is what the
-    // row holds after the statement (defaults, generated columns, the key):
-    // the written rows need not be read again. A trigger may change the
-    // row after that, so then they are read again before the commit.
-    bool celeRadky = returning;
-    if (celeRadky) {
-        try {
-            for (const QString& schema : {uvozIdentifikator(m_u.cil.databaze), QStringLiteral("\"temp\"")}) {
-                Prikaz p = db.priprav(QStringLiteral("SELECT 1 FROM %1.sqlite_schema WHERE type = 'trigger' "
-                                                     "AND tbl_name = ?1 COLLATE NOCASE LIMIT 1").arg(schema));
-                p.navazText(1, m_u.cil.tabulka);
-                if (p.krok())
-                    celeRadky = false;
-            }
-        } catch (const Chyba&) {
-            celeRadky = false;
-        }
-    }
 
     // What is written: deletions, changed rows, new rows, each in the order
     // of the rows.
@@ -174,14 +112,31 @@ UpravyVysledku::VysledekUlozeni UpravyVysledku::uloz(Spojeni& db, const Prubeh& 
     for (const qint64 r : m_smazane)
         if (r < ulozeno)
             mazat.push_back(r);
-    for (const auto& [r, n] : m_cekajicichVRadku)
-        if (n > 0 && !jeSmazany(r))
+    // The changed cells of the rows kept, in the order of rows and columns:
+    // each row's changes come together, without looking each cell up.
+    const qint64 sloupcuTabulky = qint64(cil.sloupce.size());
+    std::vector<std::pair<qint64, const HodnotaImportu*>> zmenene;
+    zmenene.reserve(size_t(m_zmenenychBunek));
+    for (const auto& [k, hodnota] : m_cekajici) {
+        const qint64 r = k / sloupcuTabulky;
+        if (r < ulozeno && !jeSmazany(r))
+            zmenene.emplace_back(k, &hodnota);
+    }
+    std::sort(zmenene.begin(), zmenene.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<size_t> zacatky; // where each row's changes begin in zmenene
+    for (size_t i = 0; i < zmenene.size(); ++i) {
+        const qint64 r = zmenene[i].first / sloupcuTabulky;
+        if (menit.empty() || menit.back() != r) {
             menit.push_back(r);
+            zacatky.push_back(i);
+        }
+    }
+    zacatky.push_back(zmenene.size());
     for (qint64 k = 0; k < qint64(m_nove.size()); ++k)
         if (!jeSmazany(ulozeno + k))
             vlozit.push_back(ulozeno + k);
     std::sort(mazat.begin(), mazat.end());
-    std::sort(menit.begin(), menit.end());
     const qint64 celkem = qint64(mazat.size() + menit.size() + vlozit.size());
 
     const auto klicRadku = [&](qint64 r) {
@@ -204,8 +159,6 @@ UpravyVysledku::VysledekUlozeni UpravyVysledku::uloz(Spojeni& db, const Prubeh& 
             sloupceRadku.push_back(s);
 
     const bool predtimOtevrena = db.transakceAktivni();
-    // Declared before the transaction: the setting comes back after it ends.
-    const VelkaCache cache(db, cil.databaze);
     std::optional<Transakce> transakce;
     try {
         transakce.emplace(db);
@@ -288,20 +241,6 @@ UpravyVysledku::VysledekUlozeni UpravyVysledku::uloz(Spojeni& db, const Prubeh& 
     for (const int c : cil.klic)
         if (cil.zVysledku[size_t(c)] >= 0)
             jeKlicem[size_t(cil.zVysledku[size_t(c)])] = true;
-    QString vyber;
-    for (int c = 0; c < sloupcu; ++c)
-        vyber += (c > 0 ? QStringLiteral(", ") : QString()) + cil.sloupecSql(c);
-    // What the database holds in the rows written: from RETURNING, or read
-    // again at the end.
-    UlozisteBunek nacteno;
-    nacteno.vymaz(sloupcu);
-    std::vector<std::pair<qint64, qint64>> zNacteneho; // (row of the set, row of nacteno; -1: gone)
-    const auto ulozRadek = [&](sqlite3_stmt* s, qint64 r) {
-        for (int c = 0; c < sloupcu; ++c)
-            ulozSloupec(api, s, c, nacteno);
-        zNacteneho.emplace_back(r, nacteno.radku() - 1);
-    };
-    std::unordered_set<qint64> precteno;
     // New keys of changed and new rows (a key changed, a key assigned).
     std::unordered_map<qint64, std::vector<HodnotaImportu>> noveKlice;
     const auto prectiKlic = [&](sqlite3_stmt* s, qint64 r) {
@@ -320,6 +259,73 @@ UpravyVysledku::VysledekUlozeni UpravyVysledku::uloz(Spojeni& db, const Prubeh& 
                                       api.sqlite3_column_bytes(s, i));
         }
         noveKlice[r] = std::move(k);
+    };
+
+    // The rows written are read back before the commit. Where nothing but
+    // the statement itself can change a row (no trigger in the database,
+    // no foreign key of the table, no REPLACE on a conflict), each is read
+    // right after it is written, while its page is still in SQLite's
+    // cache; otherwise all of them at the end, after everything ran.
+    UlozisteBunek nacteno;
+    nacteno.vymaz(sloupcu);
+    std::vector<std::pair<qint64, bool>> prectene; // (row, found)
+    std::unordered_set<qint64> precteno;
+    bool hned = false;
+    Prikaz cteni;
+    try {
+        QString vyber;
+        for (int c = 0; c < sloupcu; ++c)
+            vyber += (c > 0 ? QStringLiteral(", ") : QString()) + cil.sloupecSql(c);
+        cteni = db.priprav(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(vyber, tabulka, podminkaKlice));
+        hned = true;
+        for (const QString& dotaz :
+             {QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'trigger'"),
+              QStringLiteral("SELECT 1 FROM temp.sqlite_schema WHERE type = 'trigger'"),
+              QStringLiteral("SELECT 1 FROM %1.sqlite_schema WHERE type = 'trigger'").arg(uvozIdentifikator(cil.databaze)),
+              QStringLiteral("SELECT 1 FROM pragma_foreign_key_list(?1, ?2)"),
+              QStringLiteral("SELECT 1 FROM %1.sqlite_schema WHERE name = ?1 AND sql LIKE '%%REPLACE%%'")
+                  .arg(uvozIdentifikator(cil.databaze))}) {
+            Prikaz p = db.priprav(dotaz);
+            if (api.sqlite3_bind_parameter_count(p.get()) >= 1)
+                p.navazText(1, cil.tabulka);
+            if (api.sqlite3_bind_parameter_count(p.get()) >= 2)
+                p.navazText(2, cil.databaze);
+            if (p.krok())
+                hned = false;
+        }
+    } catch (const Chyba& e) {
+        v.zprava = QStringLiteral("Změny nebyly uloženy, do tabulky %1 nebylo nic zapsáno.\n%2")
+                       .arg(uvozHodnotu(cil.tabulka), e.zprava());
+        return v;
+    }
+    const auto precti = [&](qint64 r) {
+        sqlite3_stmt* s = cteni.get();
+        if (precteno.count(r) > 0)
+            return true;
+        precteno.insert(r);
+        int p = 0;
+        if (const auto it = noveKlice.find(r); it != noveKlice.end()) {
+            for (const HodnotaImportu& k : it->second)
+                navaz(api, s, ++p, bunkaHodnoty(k));
+        } else if (r < ulozeno) {
+            for (const Bunka& b : klicRadku(r))
+                navaz(api, s, ++p, b);
+        } else {
+            prectene.emplace_back(r, false);
+            return true;
+        }
+        const int rc = api.sqlite3_step(s);
+        if (rc == SQLITE_ROW) {
+            for (int c = 0; c < sloupcu; ++c)
+                ulozSloupec(api, s, c, nacteno);
+            prectene.emplace_back(r, true);
+        } else if (rc == SQLITE_DONE) {
+            prectene.emplace_back(r, false);
+        } else {
+            throw db.chyba();
+        }
+        api.sqlite3_reset(s);
+        return true;
     };
 
     try {
@@ -350,50 +356,57 @@ UpravyVysledku::VysledekUlozeni UpravyVysledku::uloz(Spojeni& db, const Prubeh& 
         // Changed rows: the new values where the changed columns still hold
         // the values read.
         QByteArray tvar(qsizetype(cil.sloupce.size()), '0');
+        QByteArray posledniTvar;
+        sqlite3_stmt* posledni = nullptr;
         for (size_t i = 0; i < menit.size() && !konec && hlas(); ++i) {
+            sqlite3_stmt* s = nullptr;
             const qint64 r = menit[i];
-            std::vector<int> zmenene;
+            std::vector<int> sloupceZmen;
+            std::vector<const HodnotaImportu*> hodnoty;
             bool klicZmenen = false;
-            for (int t = 0; t < int(cil.sloupce.size()); ++t) {
-                const bool zmenen = cekajici(r, t) != nullptr;
-                tvar[t] = zmenen ? '1' : '0';
-                if (zmenen) {
-                    zmenene.push_back(t);
-                    klicZmenen = klicZmenen || jeKlicem[size_t(t)];
-                }
+            tvar.fill('0');
+            for (size_t z = zacatky[i]; z < zacatky[i + 1]; ++z) {
+                const int t = int(zmenene[z].first % sloupcuTabulky);
+                tvar[t] = '1';
+                sloupceZmen.push_back(t);
+                hodnoty.push_back(zmenene[z].second);
+                klicZmenen = klicZmenen || jeKlicem[size_t(t)];
             }
-            const bool vratit = (klicZmenen && returning) || celeRadky;
-            sqlite3_stmt* s = priprav((vratit ? "u+" : "u") + tvar, [&] {
+            const bool vratit = klicZmenen && returning;
+            // Rows changed in the same columns follow each other: the last
+            // statement is taken again without a search.
+            tvar[0] = tvar[0] == '1' ? (vratit ? 'R' : '1') : (vratit ? 'r' : '0');
+            if (tvar == posledniTvar && posledni) {
+                s = posledni;
+            } else {
+                posledniTvar = tvar;
+                posledni = s = priprav("u" + tvar, [&] {
                 QStringList nastaveni, podminky;
                 int p = klicu;
-                for (const int t : zmenene)
+                for (const int t : sloupceZmen)
                     nastaveni.append(QStringLiteral("%1 = ?%2").arg(uvozIdentifikator(cil.sloupce[size_t(t)].jmeno)).arg(++p));
-                for (const int t : zmenene)
+                for (const int t : sloupceZmen)
                     podminky.append(QStringLiteral("%1 IS ?%2").arg(uvozIdentifikator(cil.sloupce[size_t(t)].jmeno)).arg(++p));
                 QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4")
                                   .arg(tabulka, nastaveni.join(QStringLiteral(", ")), podminkaKlice,
                                        podminky.join(QStringLiteral(" AND ")));
                 if (vratit)
-                    sql += QStringLiteral(" RETURNING ") + (celeRadky ? vyber : vraceniKlice);
+                    sql += QStringLiteral(" RETURNING ") + vraceniKlice;
                 return sql;
-            });
+                });
+            }
             int p = 0;
             for (const Bunka& b : klicRadku(r))
                 navaz(api, s, ++p, b);
-            for (const int t : zmenene)
-                navaz(api, s, ++p, bunkaHodnoty(*cekajici(r, t)));
-            for (const int t : zmenene)
+            for (const HodnotaImportu* h : hodnoty)
+                navaz(api, s, ++p, bunkaHodnoty(*h));
+            for (const int t : sloupceZmen)
                 navaz(api, s, ++p, m_sada.bunka(r, m_prvniSloupec[size_t(t)]));
             int rc = api.sqlite3_step(s);
             bool nalezen = false;
             if (rc == SQLITE_ROW) {
                 nalezen = true;
-                if (celeRadky) {
-                    ulozRadek(s, r);
-                    precteno.insert(r);
-                } else {
-                    prectiKlic(s, r);
-                }
+                prectiKlic(s, r);
                 while ((rc = api.sqlite3_step(s)) == SQLITE_ROW) {
                 }
             }
@@ -429,6 +442,8 @@ UpravyVysledku::VysledekUlozeni UpravyVysledku::uloz(Spojeni& db, const Prubeh& 
                 }
                 noveKlice[r] = std::move(k);
             }
+            if (hned)
+                precti(r);
         }
         // New rows: the columns given a value; the others take the table's
         // defaults.
@@ -455,7 +470,7 @@ UpravyVysledku::VysledekUlozeni UpravyVysledku::uloz(Spojeni& db, const Prubeh& 
                               .arg(tabulka, jmena.join(QStringLiteral(", ")), parametry.join(QStringLiteral(", ")));
                 }
                 if (returning)
-                    sql += QStringLiteral(" RETURNING ") + (celeRadky ? vyber : vraceniKlice);
+                    sql += QStringLiteral(" RETURNING ") + vraceniKlice;
                 return sql;
             });
             int p = 0;
@@ -463,12 +478,7 @@ UpravyVysledku::VysledekUlozeni UpravyVysledku::uloz(Spojeni& db, const Prubeh& 
                 navaz(api, s, ++p, bunkaHodnoty(*cekajici(r, t)));
             int rc = api.sqlite3_step(s);
             if (rc == SQLITE_ROW) {
-                if (celeRadky) {
-                    ulozRadek(s, r);
-                    precteno.insert(r);
-                } else {
-                    prectiKlic(s, r);
-                }
+                prectiKlic(s, r);
                 while ((rc = api.sqlite3_step(s)) == SQLITE_ROW) {
                 }
             }
@@ -496,6 +506,8 @@ UpravyVysledku::VysledekUlozeni UpravyVysledku::uloz(Spojeni& db, const Prubeh& 
                 if (znam)
                     noveKlice[r] = std::move(k);
             }
+            if (hned)
+                precti(r);
         }
     } catch (const Chyba& e) {
         // A statement that cannot be prepared (the table changed meanwhile).
@@ -520,40 +532,14 @@ UpravyVysledku::VysledekUlozeni UpravyVysledku::uloz(Spojeni& db, const Prubeh& 
         return v;
     }
 
-    // What the database now holds in the other rows written, read in the
-    // same transaction: the defaults, the triggers' work, the new keys.
+    // What the database now holds in the rows written, read in the same
+    // transaction: the defaults, the triggers' work, the new keys.
     try {
-        Prikaz cteni = db.priprav(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(vyber, tabulka, podminkaKlice));
-        sqlite3_stmt* s = cteni.get();
-        const auto precti = [&](qint64 r) {
-            if (precteno.count(r) > 0)
-                return true;
-            int p = 0;
-            if (const auto it = noveKlice.find(r); it != noveKlice.end()) {
-                for (const HodnotaImportu& k : it->second)
-                    navaz(api, s, ++p, bunkaHodnoty(k));
-            } else if (r < ulozeno) {
-                for (const Bunka& b : klicRadku(r))
-                    navaz(api, s, ++p, b);
-            } else {
-                zNacteneho.emplace_back(r, -1);
-                return true;
-            }
-            const int rc = api.sqlite3_step(s);
-            if (rc == SQLITE_ROW)
-                ulozRadek(s, r);
-            else if (rc == SQLITE_DONE)
-                zNacteneho.emplace_back(r, -1);
-            else
-                throw db.chyba();
-            api.sqlite3_reset(s);
-            return hlas();
-        };
         for (const qint64 r : menit)
-            if (!precti(r))
+            if (!precti(r) || !hlas())
                 break;
         for (const qint64 r : vlozit)
-            if (!zruseno && !precti(r))
+            if (zruseno || !precti(r) || !hlas())
                 break;
         if (zruseno) {
             v.zruseno = true;
@@ -576,15 +562,21 @@ UpravyVysledku::VysledekUlozeni UpravyVysledku::uloz(Spojeni& db, const Prubeh& 
     // Written: the result set takes what was read back; rows that are gone
     // (deleted, or removed by a trigger) leave it.
     std::vector<qint64> odebrat = mazat;
-    for (const auto& [r, z] : zNacteneho)
-        if (z < 0 && r < ulozeno)
+    std::vector<std::pair<qint64, qint64>> zNacteneho; // (row of the set, row of nacteno)
+    qint64 i = 0;
+    for (const auto& [r, nalezen] : prectene) {
+        if (nalezen)
+            zNacteneho.emplace_back(r, i++);
+        else if (r < ulozeno)
             odebrat.push_back(r);
-    std::sort(zNacteneho.begin(), zNacteneho.end());
+        else
+            zNacteneho.emplace_back(r, -1);
+    }
     m_sada.zacniPrepis();
     for (const auto& [r, z] : zNacteneho) {
-        if (z < 0)
-            continue; // gone, or a new row that cannot be found again (no key known)
         if (r >= ulozeno) {
+            if (z < 0)
+                continue; // a new row that cannot be found again (no key known)
             const qint64 novy = m_sada.pridejRadek();
             for (int c = 0; c < sloupcu; ++c)
                 m_sada.prepisBunku(novy, c, nacteno.bunka(z, c));

@@ -12,8 +12,8 @@
 #     whole table opened with "Upravit data tabulky" to its editor painted.
 # Prints the times (and the processor time of both, which the load of a
 # shared machine disturbs less) and the load, and ends with
-# save_edits_ratio=R (program / shell, the fastest run of each) and
-# edit_first_key_ms=N (the worst of the fastest run).
+# save_cpu_ratio=R, save_edits_ratio=R (program / shell, the middle run of
+# each) and edit_first_key_ms=N (the middle run's worst key).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/priprava.sh
@@ -24,13 +24,15 @@ trap 'rm -rf "$out"' EXIT
 export QT_QPA_PLATFORM=offscreen
 
 echo "load: $(uptime)"
-best_program="" best_shell="" best_key=""
+program_ms=() shell_ms=() program_cpu=() shell_cpu=() key_ms=()
+# The middle value of numbers.
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
 for i in $(seq "$reps"); do
   cp "$db" "$out/program.sqlite"
   line=$("$build/bin/bench_upravy" "$out/program.sqlite" "$out/updates.sql")
   echo "[program $i] $line"
-  ms=$(echo "$line" | sed -E 's/.*save_ms=([0-9]+).*/\1/')
-  if [ -z "$best_program" ] || [ "$ms" -lt "$best_program" ]; then best_program=$ms; fi
+  program_ms+=("$(echo "$line" | sed -E 's/.*save_ms=([0-9]+).*/\1/')")
+  program_cpu+=("$(echo "$line" | sed -E 's/.*save_cpu_ms=([0-9]+).*/\1/')")
 
   cp "$db" "$out/shell.sqlite"
   start=$(date +%s%N)
@@ -38,8 +40,10 @@ for i in $(seq "$reps"); do
   { time sqlite3 -batch "$out/shell.sqlite" < "$out/updates.sql"; } 2> "$out/cpu"
   end=$(date +%s%N)
   ms=$(( (end - start) / 1000000 ))
-  echo "[shell $i] shell_ms=$ms shell_cpu_ms=$(awk '{printf "%d", ($1 + $2) * 1000}' "$out/cpu")"
-  if [ -z "$best_shell" ] || [ "$ms" -lt "$best_shell" ]; then best_shell=$ms; fi
+  cpu=$(awk '{printf "%d", ($1 + $2) * 1000}' "$out/cpu")
+  echo "[shell $i] shell_ms=$ms shell_cpu_ms=$cpu"
+  shell_ms+=("$ms")
+  shell_cpu+=("$cpu")
 
   # The same cells end up the same in both files.
   a=$(sqlite3 "$out/program.sqlite" "SELECT sum(qty), count(*) FROM t")
@@ -51,9 +55,11 @@ for i in $(seq "$reps"); do
 
   line=$("$build/bin/bench_upravy" "$out/program.sqlite" "$out/unused.sql" --okno 2>/dev/null)
   echo "[window $i] $line"
-  ms=$(echo "$line" | sed -E 's/.*edit_first_key_ms=([0-9]+).*/\1/')
-  if [ -z "$best_key" ] || [ "$ms" -lt "$best_key" ]; then best_key=$ms; fi
+  key_ms+=("$(echo "$line" | sed -E 's/.*edit_first_key_ms=([0-9]+).*/\1/')")
 done
 echo "load: $(uptime)"
-echo "save_edits_ratio=$(awk -v a="$best_program" -v b="$best_shell" 'BEGIN{printf "%.2f", a/b}')"
-echo "edit_first_key_ms=$best_key"
+p=$(median "${program_ms[@]}") s=$(median "${shell_ms[@]}")
+pc=$(median "${program_cpu[@]}") sc=$(median "${shell_cpu[@]}")
+echo "save_cpu_ratio=$(awk -v a="$pc" -v b="$sc" 'BEGIN{printf "%.2f", a/b}')"
+echo "save_edits_ratio=$(awk -v a="$p" -v b="$s" 'BEGIN{printf "%.2f", a/b}')"
+echo "edit_first_key_ms=$(median "${key_ms[@]}")"

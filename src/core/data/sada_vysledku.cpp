@@ -238,6 +238,10 @@ void SadaVysledku::zacniPrepis()
 void SadaVysledku::prepisBunku(qint64 radek, int sloupec, const Bunka& hodnota)
 {
     Bunka& b = m_bunky.bunka(radek, sloupec);
+    // A value that stays the same keeps its bytes where they are.
+    if (b.typ == hodnota.typ && (hodnota.typ == SQLITE_TEXT || hodnota.typ == SQLITE_BLOB)
+        && b.bajty() == hodnota.bajty())
+        return;
     b = hodnota;
     if (hodnota.typ == SQLITE_TEXT || hodnota.typ == SQLITE_BLOB)
         b.data = hodnota.delka > 0 ? m_bunky.kopiruj(hodnota.bajty()) : nullptr;

@@ -517,8 +517,15 @@ private slots:
         otevri(soubor);
         spust(QStringLiteral("SELECT 1 UNION ALL SELECT 2"));
         QCOMPARE(okno->La_Pocitadlo->text(), QStringLiteral("2 z 2"));
+        // The model tester looks at every row stored so far at each
+        // announcement of new rows: over 200,000 rows that takes from half a
+        // second to a minute, as the machine's load decides how often the
+        // fetch announces. It watches the small results before and after.
+        delete okno->findChild<QAbstractItemModelTester*>();
         selhatPo = 3;
         spust(QStringLiteral("BEGIN; INSERT INTO t VALUES (1); SELECT * FROM velka;"));
+        new QAbstractItemModelTester(okno->DBGrid1->model(), QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                     okno.get());
         const int zbyva = selhatPo.exchange(0);
         QCOMPARE(zbyva, 0);
         QCOMPARE(d->texty(QStringLiteral("schranka")),

@@ -155,19 +155,24 @@ void THlavni::vytvorUpravy()
     connect(CB_Tabulky, &QComboBox::activated, this, [this] { provedPrikaz([this] { CB_TabulkyVolba(); }); });
     connect(CB_Tabulky, &QComboBox::currentIndexChanged, this, [this] { Nastavit_AkceUprav(); });
 
-    // The grid's pop-up menu.
-    PMenu_Data->addSeparator();
-    for (QAction* a : {Akce_NastavitNull, Akce_UpravitVOkne, Akce_NacistZeSouboru, Akce_UlozitDoSouboru})
-        PMenu_Data->addAction(a);
-    PMenu_Data->addSeparator();
-    for (QAction* a : {Akce_NovyRadek, Akce_SmazatRadky})
-        PMenu_Data->addAction(a);
-    PMenu_Data->addSeparator();
-    for (QAction* a : {Akce_ZpetUprava, Akce_ZnovuUprava})
-        PMenu_Data->addAction(a);
-    PMenu_Data->addSeparator();
-    for (QAction* a : {Akce_UlozitZmeny, Akce_ZahoditZmeny})
-        PMenu_Data->addAction(a);
+    // The grid's pop-up menu: "Kopírovat", and the editing commands while
+    // the result can be edited.
+    connect(PMenu_Data, &QMenu::aboutToShow, this, [this] {
+        for (QAction* a : PMenu_Data->actions())
+            if (a != Akce_Kopirovat)
+                PMenu_Data->removeAction(a);
+        if (!Panel_Upravy->isVisibleTo(Panel_Upravy->parentWidget()))
+            return;
+        const QList<QList<QAction*>> skupiny = {
+            {Akce_NastavitNull, Akce_UpravitVOkne, Akce_NacistZeSouboru, Akce_UlozitDoSouboru},
+            {Akce_NovyRadek, Akce_SmazatRadky},
+            {Akce_ZpetUprava, Akce_ZnovuUprava},
+            {Akce_UlozitZmeny, Akce_ZahoditZmeny}};
+        for (const QList<QAction*>& skupina : skupiny) {
+            PMenu_Data->addSeparator();
+            PMenu_Data->addActions(skupina);
+        }
+    });
     Nastavit_AkceUprav();
 }
 
@@ -211,10 +216,6 @@ void THlavni::Nastavit_AkceUprav()
     Akce_UpravitVOkne->setEnabled(upravitelnaBunka);
     Akce_NacistZeSouboru->setEnabled(upravitelnaBunka);
     Akce_UlozitDoSouboru->setEnabled(SQLQuery1.otevrena() && bunka.isValid());
-    // The editing items of the pop-up menu only where they can be used.
-    for (QAction* a : {Akce_NastavitNull, Akce_UpravitVOkne, Akce_NacistZeSouboru, Akce_NovyRadek, Akce_SmazatRadky,
-                       Akce_ZpetUprava, Akce_ZnovuUprava, Akce_UlozitZmeny, Akce_ZahoditZmeny})
-        a->setVisible(lze);
     Panel_Upravy->setVisible(lze);
     if (lze) {
         const QLocale mistni;

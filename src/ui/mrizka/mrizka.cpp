@@ -10,6 +10,12 @@ Mrizka::Mrizka(QWidget* rodic) : QTableView(rodic) {}
 
 bool Mrizka::edit(const QModelIndex& index, EditTrigger spoustec, QEvent* udalost)
 {
+    // Tab from a cell's editor opens the next cell's: not for a cell that
+    // has the larger editor (a line would not hold its text); the cell
+    // only becomes current.
+    if (spoustec == AllEditTriggers && index.isValid() && model()
+        && model()->data(index, ModelVysledku::kRoleVelkyEditor).toBool())
+        return false;
     const bool uzivatel = spoustec == DoubleClicked || spoustec == EditKeyPressed || spoustec == AnyKeyPressed;
     if (uzivatel && index.isValid() && state() != EditingState && model()) {
         // A key that types nothing (arrows, Ctrl with a letter) edits nothing.

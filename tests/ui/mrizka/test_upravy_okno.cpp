@@ -256,6 +256,25 @@ private slots:
         QCOMPARE(oraakl(QStringLiteral("SELECT typeof(pocet) FROM t WHERE id = 1")), QStringLiteral("'integer'"));
     }
 
+    // Tab into a cell whose text has more lines opens no line editor over
+    // it (Shift+F2 opens the larger one); its text stays whole.
+    void tabulatorDoViceradkoveBunky()
+    {
+        upravitTabulku(QStringLiteral("t"));
+        const int pozn = pole(QStringLiteral("pozn"));
+        klik(2, pozn);
+        d->upravyTextu.append(QStringLiteral("první\ndruhý"));
+        stiskni(Qt::Key_F2, Qt::ShiftModifier);
+        QCOMPARE(d->texty(QStringLiteral("upravit")), QStringList{QStringLiteral("x")});
+        klik(2, pole(QStringLiteral("pocet")));
+        napis(QStringLiteral("7"));
+        stiskni(Qt::Key_Tab);
+        QTRY_COMPARE(mriz()->currentIndex(), bunka(2, pozn));
+        QVERIFY(!editorBunky());
+        stiskni(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(oraakl(QStringLiteral("SELECT pocet, pozn FROM t WHERE id = 3")), QStringLiteral("7|'první\ndruhý'"));
+    }
+
     // NULL is set by its command (its key, the pop-up menu); an emptied cell
     // is the empty text. The grid tells them apart.
     void nullAPrazdnyText()
@@ -280,7 +299,7 @@ private slots:
         QApplication::sendEvent(mriz()->viewport(), &udalost);
         auto* nabidka = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(nabidka);
-        QVERIFY(okno->Akce_NastavitNull->isVisible() && okno->Akce_NastavitNull->isEnabled());
+        QVERIFY(nabidka->actions().contains(okno->Akce_NastavitNull) && okno->Akce_NastavitNull->isEnabled());
         QTest::mouseClick(nabidka, Qt::LeftButton, {}, nabidka->actionGeometry(okno->Akce_NastavitNull).center());
         QCOMPARE(okno->upravy().pocetZmen(), qint64(3));
         QCOMPARE(tabulkaT(), puvodniT());
@@ -513,7 +532,13 @@ private slots:
         QTRY_VERIFY(QToolTip::isVisible());
         QVERIFY2(QToolTip::text().startsWith(QStringLiteral("Výsledek nelze upravovat")), qPrintable(QToolTip::text()));
         QVERIFY(d->zaznamy.isEmpty());
-        QVERIFY(!okno->Akce_NastavitNull->isVisible());
+        // The pop-up menu offers copying only.
+        QContextMenuEvent udalost(QContextMenuEvent::Mouse, stred(0, 1), mriz()->viewport()->mapToGlobal(stred(0, 1)));
+        QApplication::sendEvent(mriz()->viewport(), &udalost);
+        auto* nabidka = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(nabidka);
+        QCOMPARE(nabidka->actions(), QList<QAction*>{okno->Akce_Kopirovat});
+        nabidka->close();
     }
 
     // Every slip that would lose pending changes asks first (kind 2). "Ne"

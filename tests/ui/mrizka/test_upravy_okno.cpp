@@ -235,7 +235,7 @@ private slots:
 
     // Tab commits and opens the next cell; passing over cells with Tab
     // changes none of them (a NULL stays NULL, a number stays a number).
-    void tabulatorNicNemeni()
+    void tabulatorNemeniNullNaPrazdnyText()
     {
         upravitTabulku(QStringLiteral("t"));
         const int jmeno = pole(QStringLiteral("jmeno"));

@@ -11,6 +11,9 @@ struct StavAkci {
     bool zavrit = false, vypisTabulek = false, spustitSQL = false, import = false, ovladace = false;
     // The database backup and the script file run, while a database is open.
     bool zaloha = false, skript = false;
+    // The table designer ("Nová tabulka…", "Upravit tabulku…"), while a
+    // database is open.
+    bool navrh = false;
     // Navigation.
     bool naZacatek = false, vzad = false, vpred = false, naKonec = false;
     // The seven commands on an open result set (also when it is empty).

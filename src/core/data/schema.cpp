@@ -142,3 +142,35 @@ QString vypisTabulek(Spojeni& db, const QString& nazevSouboru, const QStringList
     }
     return v;
 }
+
+QString tabulkaVeVypisu(const QStringList& radky, int radek, const QStringList& tabulky)
+{
+    if (radek < 0 || radek >= radky.size())
+        return {};
+    // The headings as vypisTabulek writes them: "-- T" over its underline.
+    struct Nadpis {
+        QString radek, cara;
+    };
+    QList<Nadpis> nadpisy;
+    for (const QString& t : tabulky) {
+        QString nadpis = t;
+        nadpis.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        nadpisy.append({QStringLiteral("-- ") + nadpis,
+                        QStringLiteral("-- ") + Opakuj_Text(QLatin1Char('='), int(nadpis.toUcs4().size()))});
+    }
+    for (int i = radek; i >= 0; --i) {
+        // The heading line, or its underline.
+        for (int h : {i, i - 1}) {
+            if (h < 0 || h + 1 >= radky.size())
+                continue;
+            for (int k = 0; k < nadpisy.size(); ++k)
+                if (radky[h] == nadpisy[k].radek && radky[h + 1] == nadpisy[k].cara)
+                    return tabulky[k];
+        }
+    }
+    // A line of the list of names at the top.
+    for (const QString& t : tabulky)
+        if (radky[radek] == t.trimmed())
+            return t;
+    return {};
+}

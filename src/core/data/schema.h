@@ -37,3 +37,10 @@ QString Upravit_SQL(const QString& text);
 // rest of the listing is made as usual. Reads the schema only, never a row
 // of a table; a definition longer than kNejdelsiDefinice is listed cut.
 QString vypisTabulek(Spojeni& db, const QString& nazevSouboru, const QStringList& tabulky);
+
+// The table whose part of the listing (vypisTabulek, cut into lines without
+// their line ends) holds line radek (from 0): the one whose "-- T" line with
+// its underline stands nearest above it, or the one named by the line itself
+// in the list of names; empty when none of tabulky is. For commands that act
+// on the table the user points at in the listing.
+QString tabulkaVeVypisu(const QStringList& radky, int radek, const QStringList& tabulky);

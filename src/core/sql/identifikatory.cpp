@@ -37,7 +37,13 @@ const QSet<QString>& klicovaSlova()
     return slova;
 }
 
-// SQLite compares names with only the ASCII letters folded.
+bool jeCislice(QChar z)
+{
+    return z >= QLatin1Char('0') && z <= QLatin1Char('9');
+}
+
+} // namespace
+
 QString klicJmena(const QString& jmeno)
 {
     QString klic = jmeno;
@@ -47,12 +53,10 @@ QString klicJmena(const QString& jmeno)
     return klic;
 }
 
-bool jeCislice(QChar z)
+bool stejneJmeno(const QString& a, const QString& b)
 {
-    return z >= QLatin1Char('0') && z <= QLatin1Char('9');
+    return a.size() == b.size() && klicJmena(a) == klicJmena(b);
 }
-
-} // namespace
 
 bool jeProsteJmenoSql(const QString& jmeno)
 {
@@ -71,6 +75,13 @@ bool jeProsteJmenoSql(const QString& jmeno)
 QString jmenoProSql(const QString& jmeno)
 {
     return jeProsteJmenoSql(jmeno) ? jmeno : uvozIdentifikator(jmeno);
+}
+
+QString uvozRetezec(const QString& text)
+{
+    QString vysledek = text;
+    vysledek.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + vysledek + QLatin1Char('\'');
 }
 
 QStringList jedinecnaJmena(const QStringList& jmena)

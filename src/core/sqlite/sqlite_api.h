@@ -30,6 +30,7 @@
     X(sqlite3_bind_double)         \
     X(sqlite3_bind_blob)           \
     X(sqlite3_bind_null)           \
+    X(sqlite3_bind_value)          \
     X(sqlite3_changes)             \
     X(sqlite3_last_insert_rowid)   \
     X(sqlite3_set_authorizer)      \
@@ -42,6 +43,7 @@
     X(sqlite3_column_text)         \
     X(sqlite3_column_blob)         \
     X(sqlite3_column_bytes)        \
+    X(sqlite3_column_value)        \
     X(sqlite3_table_column_metadata) \
     X(sqlite3_interrupt)           \
     X(sqlite3_complete)            \

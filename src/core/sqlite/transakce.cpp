@@ -4,11 +4,20 @@ namespace {
 constexpr char kBodUlozeni[] = "tabulomat";
 } // namespace
 
+QString Transakce::prikazZacatku(bool bylaOtevrena)
+{
+    return bylaOtevrena ? QStringLiteral("SAVEPOINT %1").arg(QLatin1String(kBodUlozeni)) : QStringLiteral("BEGIN");
+}
+
+QString Transakce::prikazPotvrzeni(bool bylaOtevrena)
+{
+    return bylaOtevrena ? QStringLiteral("RELEASE %1").arg(QLatin1String(kBodUlozeni)) : QStringLiteral("COMMIT");
+}
+
 Transakce::Transakce(Spojeni& db, Druh druh) : m_db(db), m_druh(druh), m_bylaOtevrena(db.transakceAktivni())
 {
     if (m_druh == Druh::Vlastni)
-        m_db.proved(m_bylaOtevrena ? QStringLiteral("SAVEPOINT %1").arg(QLatin1String(kBodUlozeni))
-                                   : QStringLiteral("BEGIN"));
+        m_db.proved(prikazZacatku(m_bylaOtevrena));
 }
 
 Transakce::~Transakce()
@@ -20,8 +29,7 @@ Transakce::~Transakce()
 void Transakce::potvrd()
 {
     if (m_druh == Druh::Vlastni)
-        m_db.proved(m_bylaOtevrena ? QStringLiteral("RELEASE %1").arg(QLatin1String(kBodUlozeni))
-                                   : QStringLiteral("COMMIT"));
+        m_db.proved(prikazPotvrzeni(m_bylaOtevrena));
     m_hotovo = true;
 }
 

@@ -31,6 +31,12 @@ public:
     // ended itself, after a full disk).
     void vratZpet();
 
+    // The statements a Vlastni guard runs to begin and to commit, when a
+    // transaction was open before it (a savepoint) or not; for plans that
+    // show the user what will run.
+    static QString prikazZacatku(bool bylaOtevrena);
+    static QString prikazPotvrzeni(bool bylaOtevrena);
+
 private:
     Spojeni& m_db;
     Druh m_druh;

@@ -55,6 +55,7 @@ THlavni::THlavni(const QString& adresarProgramu, QWidget* rodic)
     vytvorVypisy();
     vytvorSchranku();
     vytvorZalohu();
+    vytvorNavrh();
     vytvorUpravy();
 }
 
@@ -95,6 +96,8 @@ void THlavni::vytvorAkce()
         {&THlavni::Akce_VypisMemo, "Akce_VypisMemo", u"Memo", u"Výpis buňky s obsahem MEMO", K(), 17},
         {&THlavni::Akce_ZalohaSQL, "Akce_ZalohaSQL", u"Záloha databáze do SQL…", u"Uložit celou databázi jako skript SQL", K(), 35},
         {&THlavni::Akce_SpustitSkript, "Akce_SpustitSkript", u"Spustit skript ze souboru…", u"Spustit skript SQL ze souboru v jedné transakci", K(), 36},
+        {&THlavni::Akce_NovaTabulka, "Akce_NovaTabulka", u"Nová tabulka…", u"Navrhnout novou tabulku", K(), 10},
+        {&THlavni::Akce_UpravitTabulku, "Akce_UpravitTabulku", u"Upravit tabulku…", u"Změnit sloupce, klíče a indexy vybrané tabulky", K(), 10},
     };
     for (const DefiniceAkce& d : akce) {
         auto* a = new QAction(ikona(d.ikona), QString::fromUtf16(d.titulek), this);
@@ -152,6 +155,10 @@ void THlavni::vytvorMenu()
     nastroje->addAction(Akce_usporadat_historii);
     nastroje->addSeparator();
     nastroje->addAction(Akce_Import);
+    // The table designer.
+    nastroje->addSeparator();
+    nastroje->addAction(Akce_NovaTabulka);
+    nastroje->addAction(Akce_UpravitTabulku);
 
     QMenu* napoveda = menuBar()->addMenu(QStringLiteral("Nápověda"));
     napoveda->setObjectName(QStringLiteral("HMenu_Napoveda"));
@@ -207,6 +214,8 @@ void THlavni::Nastavit_Akce()
     Akce_Import->setEnabled(s.import);
     Akce_ZalohaSQL->setEnabled(s.zaloha);
     Akce_SpustitSkript->setEnabled(s.skript);
+    Akce_NovaTabulka->setEnabled(s.navrh);
+    Akce_UpravitTabulku->setEnabled(s.navrh);
     CB_Tabulky->setEnabled(s.ovladace);
     for (QsciScintilla* e : SynEdit)
         e->setEnabled(s.ovladace);

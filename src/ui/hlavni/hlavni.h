@@ -271,6 +271,22 @@ private:
     void Akce_SpustitSkriptExecute();
 
 private:
+    // ---- The table designer (hlavni_navrh.cpp) ------------------------------
+    // Connects the two commands; called once by the constructor.
+    void vytvorNavrh();
+    // "Nová tabulka…" and "Upravit tabulku…": the designer window; after a
+    // change the log gets its SQL and the table lists follow the schema.
+    void Akce_NovaTabulkaExecute();
+    void Akce_UpravitTabulkuExecute();
+    void Po_ZmeneTabulky(const class Tnavrh_tabulky& okno);
+
+public:
+    // The table "Upravit tabulku…" works on: the one whose block of the
+    // "Tabulky" listing holds the caret while the listing has the keyboard
+    // focus, else the one chosen in CB_Tabulky.
+    QString tabulkaKUprave() const;
+
+private:
     // ---- Copy from the result grid (hlavni_schranka.cpp) -------------------
     // Ctrl+C and the grid's pop-up menu; called once by the constructor.
     void vytvorSchranku();
@@ -351,7 +367,8 @@ public:
             *Akce_Domu = nullptr, *Akce_OProgramu = nullptr, *Akce_SirkaPoliMin = nullptr,
             *Akce_SirkaPoliPodleZahlavi = nullptr, *Akce_Export = nullptr, *Akce_Import = nullptr,
             *Akce_Info = nullptr, *Akce_VypisSloupce = nullptr, *Akce_VypisRadku = nullptr,
-            *Akce_VypisMemo = nullptr, *Akce_ZalohaSQL = nullptr, *Akce_SpustitSkript = nullptr;
+            *Akce_VypisMemo = nullptr, *Akce_ZalohaSQL = nullptr, *Akce_SpustitSkript = nullptr,
+            *Akce_NovaTabulka = nullptr, *Akce_UpravitTabulku = nullptr;
     // Editing data in the grid.
     QAction *Akce_UpravitData = nullptr, *Akce_NovyRadek = nullptr, *Akce_SmazatRadky = nullptr,
             *Akce_UlozitZmeny = nullptr, *Akce_ZahoditZmeny = nullptr, *Akce_NastavitNull = nullptr,

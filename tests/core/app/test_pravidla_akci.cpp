@@ -15,7 +15,7 @@ StavAkci pripojeno()
 {
     StavAkci s;
     s.zavrit = s.vypisTabulek = s.spustitSQL = s.import = s.ovladace = true;
-    s.zaloha = s.skript = true;
+    s.zaloha = s.skript = s.navrh = true;
     return s;
 }
 StavAkci sVysledkem(bool zpet, bool vpred)

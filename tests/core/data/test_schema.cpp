@@ -109,6 +109,31 @@ private slots:
         QCOMPARE(vypisTabulek(db, QStringLiteral("d.sqlite"), tabulky), ocekavano);
     }
 
+    // The table a line of the listing belongs to (for "Upravit tabulku…"
+    // on the listing): its block, or its name in the list at the top; the
+    // odd names of the listing above too.
+    void tabulkaVeVypisu()
+    {
+        Spojeni db = nova(QStringLiteral("CREATE TABLE \"t \" (a); CREATE TABLE \"x\ny\" (b); CREATE TABLE t (c);"
+                                         "CREATE TABLE v (d)"));
+        const QStringList tabulky = tabulkyDatabaze(db);
+        // Cut as the editor cuts it: at every line break.
+        const QStringList radky =
+            vypisTabulek(db, QStringLiteral("d.sqlite"), tabulky).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+        const QString xy = QStringLiteral("x\ny");
+        const QStringList ocekavano{
+            "", "", "", "", "", "t", "t", "v", "", "", "", "",
+            "t", "t", "t", "t", "t", "t",
+            "t ", "t ", "t ", "t ", "t ", "t ",
+            "v", "v", "v", "v", "v", "v",
+            xy, xy, xy, xy, xy, xy, xy, xy};
+        QCOMPARE(radky.size(), ocekavano.size());
+        for (int i = 0; i < radky.size(); ++i)
+            QVERIFY2(::tabulkaVeVypisu(radky, i, tabulky) == ocekavano[i], qPrintable(QString::number(i) + ": " + radky[i]));
+        QCOMPARE(::tabulkaVeVypisu(radky, -1, tabulky), QString());
+        QCOMPARE(::tabulkaVeVypisu(radky, int(radky.size()), tabulky), QString());
+    }
+
     void vypisBezTabulek()
     {
         Spojeni db = nova(QString());

@@ -77,8 +77,9 @@ private slots:
                                   "Akce_usporadat_historii", "Akce_NapovedaOnLine", "Akce_Tutorial",
                                   "Akce_Dokum", "Akce_Domu", "Akce_OProgramu", "Akce_Kopirovat"};
         const QList<QAction*> akce = okno->findChildren<QAction*>(QRegularExpression(QStringLiteral("^Akce_")));
-        // 27 of the window, Kopírovat and the eleven commands of editing in the grid.
-        QCOMPARE(akce.size(), 39);
+        // 27 of the window, Kopírovat, the table designer's two and the eleven
+        // commands of editing in the grid.
+        QCOMPARE(akce.size(), 41);
         for (QAction* a : akce)
             QVERIFY2(a->isEnabled() == zapnute.contains(a->objectName()), qPrintable(a->objectName()));
     }
@@ -118,6 +119,8 @@ private slots:
         QTest::newRow("VypisMemo") << "Akce_VypisMemo" << "Memo" << "Výpis buňky s obsahem MEMO" << zadna << QStringList{"Tl_VypisMemo"};
         QTest::newRow("ZalohaSQL") << "Akce_ZalohaSQL" << "Záloha databáze do SQL…" << "Uložit celou databázi jako skript SQL" << zadna << QStringList{};
         QTest::newRow("SpustitSkript") << "Akce_SpustitSkript" << "Spustit skript ze souboru…" << "Spustit skript SQL ze souboru v jedné transakci" << zadna << QStringList{};
+        QTest::newRow("NovaTabulka") << "Akce_NovaTabulka" << "Nová tabulka…" << "Navrhnout novou tabulku" << zadna << QStringList{};
+        QTest::newRow("UpravitTabulku") << "Akce_UpravitTabulku" << "Upravit tabulku…" << "Změnit sloupce, klíče a indexy vybrané tabulky" << zadna << QStringList{};
         QTest::newRow("UpravitData") << "Akce_UpravitData" << "Upravit data tabulky" << "Otevřít data tabulky zvolené v seznamu tabulek k úpravám" << zadna << QStringList{"Tl_UpravitData"};
         QTest::newRow("NovyRadek") << "Akce_NovyRadek" << "Nový řádek" << "Přidat řádek s výchozími hodnotami tabulky (Insert)" << QKeySequence(Qt::Key_Insert) << QStringList{"Tl_NovyRadek"};
         QTest::newRow("SmazatRadky") << "Akce_SmazatRadky" << "Smazat řádky" << "Označit vybrané řádky ke smazání, nebo značku zrušit (Ctrl+Delete)" << QKeySequence(Qt::CTRL | Qt::Key_Delete) << QStringList{"Tl_SmazatRadky"};
@@ -161,7 +164,8 @@ private slots:
         QCOMPARE(nabidky, (QStringList{"Soubor", "Nástroje", "Nápověda"}));
         QCOMPARE(polozky, (QStringList{
             "Akce_Novy,Akce_Otevrit,Akce_Zavrit,-,Akce_ZalohaSQL,Akce_SpustitSkript,-,Akce_KonecProgramu",
-            "Akce_SpustitSQL,Akce_VypisTabulek,Akce_usporadat_historii,-,Akce_Import,-,Akce_UpravitData",
+            "Akce_SpustitSQL,Akce_VypisTabulek,Akce_usporadat_historii,-,Akce_Import,-,Akce_NovaTabulka,"
+            "Akce_UpravitTabulku,-,Akce_UpravitData",
             "Akce_NapovedaOnLine,Akce_Dokum,Akce_Tutorial,-,Akce_Domu,Akce_OProgramu"}));
     }
 

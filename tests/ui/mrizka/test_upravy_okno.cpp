@@ -553,6 +553,7 @@ private slots:
         QTest::newRow("opening another file") << "Otevrit";
         QTest::newRow("closing the window") << "zavreniOkna";
         QTest::newRow("Import XML") << "Import";
+        QTest::newRow("Upravit tabulku") << "Navrh";
         QTest::newRow("Spustit skript ze souboru") << "Skript";
         QTest::newRow("Zahodit změny") << "Zahodit";
     }
@@ -586,6 +587,8 @@ private slots:
                     QCoreApplication::processEvents();
                 } else if (kde == QLatin1String("Import")) {
                     okno->Akce_Import->trigger();
+                } else if (kde == QLatin1String("Navrh")) {
+                    okno->Akce_UpravitTabulku->trigger();
                 } else if (kde == QLatin1String("Skript")) {
                     d->otevreni.append(skript);
                     okno->Akce_SpustitSkript->trigger();
@@ -593,8 +596,8 @@ private slots:
                     tlacitko("Tl_ZahoditZmeny");
                 }
             };
-            if (odpoved == tlacitko::Ano && kde == QLatin1String("Import")) {
-                // The import window comes up and is closed at once.
+            if (odpoved == tlacitko::Ano && (kde == QLatin1String("Import") || kde == QLatin1String("Navrh"))) {
+                // The import window or the designer comes up and is closed at once.
                 azSeUkaze<QDialog>(this, [](QDialog& w) { w.reject(); });
             }
             krok();

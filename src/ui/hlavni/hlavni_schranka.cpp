@@ -7,6 +7,7 @@
 #include "hlavni/hlavni.h"
 
 #include "dialogy/okno_prubehu.h"
+#include "mrizka/model_vysledku.h"
 
 #include "data/hodnota.h"
 #include "export/kopie_rozsahu.h"
@@ -101,9 +102,11 @@ void THlavni::Akce_KopirovatExecute()
     // (as the pending changes have it while the result is edited).
     const QModelIndex bunka = vyber.isEmpty() ? DBGrid1->currentIndex() : QModelIndex(vyber.first().topLeft());
     if (UpravyDat.upravitelna()) {
-        if (bunka.isValid() && bunka.row() < UpravyDat.radku() && bunka.column() < SQLQuery1.pocetPoli())
+        if (bunka.isValid() && m_model->radekSady(bunka.row()) < UpravyDat.radku()
+            && bunka.column() < SQLQuery1.pocetPoli())
             QGuiApplication::clipboard()->setText(textBunky(SQLQuery1.pole(bunka.column()).typ,
-                                                            UpravyDat.bunka(bunka.row(), bunka.column()), QLocale()));
+                                                            UpravyDat.bunka(m_model->radekSady(bunka.row()), bunka.column()),
+                                                            QLocale()));
         return;
     }
     if (!bunka.isValid() || bunka.row() >= SQLQuery1.pocetZaznamu() || bunka.column() >= SQLQuery1.pocetPoli())

@@ -203,7 +203,7 @@ void THlavni::Nastavit_AkceUprav()
     const bool lze = pripojeno && UpravyDat.upravitelna() && !m_behSQL;
     const QModelIndex bunka = DBGrid1->currentIndex();
     const bool upravitelnaBunka =
-        lze && bunka.isValid() && UpravyDat.duvodBunky(bunka.row(), bunka.column()).isEmpty();
+        lze && bunka.isValid() && UpravyDat.duvodBunky(m_model->radekSady(bunka.row()), bunka.column()).isEmpty();
     const qint64 zmen = lze ? UpravyDat.pocetZmen() : 0;
     Akce_UpravitData->setEnabled(pripojeno && CB_Tabulky->currentIndex() >= 0);
     Akce_NovyRadek->setEnabled(lze);
@@ -292,12 +292,12 @@ void THlavni::Akce_NovyRadekExecute()
     mrizka(DBGrid1)->potvrdUpravu();
     if (!UpravyDat.upravitelna())
         return;
-    const qint64 radek = UpravyDat.pridejRadek();
-    // The first column that takes a value.
+    UpravyDat.pridejRadek();
+    // The first column that takes a value, in the new row: the grid's last.
     int sloupec = 0;
     while (sloupec + 1 < SQLQuery1.pocetPoli() && !UpravyDat.duvodSloupce(sloupec).isEmpty())
         ++sloupec;
-    const QModelIndex bunka = m_model->index(int(radek), sloupec);
+    const QModelIndex bunka = m_model->index(m_model->rowCount() - 1, sloupec);
     DBGrid1->setCurrentIndex(bunka);
     DBGrid1->scrollTo(bunka);
     DBGrid1->setFocus();
@@ -308,7 +308,7 @@ void THlavni::Akce_SmazatRadkyExecute()
     mrizka(DBGrid1)->potvrdUpravu();
     std::vector<qint64> radky;
     for (const QModelIndex& i : vybraneBunky())
-        radky.push_back(i.row());
+        radky.push_back(m_model->radekSady(i.row()));
     UpravyDat.smazRadky(std::move(radky));
 }
 
@@ -319,13 +319,13 @@ void THlavni::Akce_NastavitNullExecute()
     QString duvod;
     QModelIndex odmitnuta;
     for (const QModelIndex& i : vybraneBunky()) {
-        const QString proc = UpravyDat.duvodBunky(i.row(), i.column());
+        const QString proc = UpravyDat.duvodBunky(m_model->radekSady(i.row()), i.column());
         if (!proc.isEmpty()) {
             duvod = proc;
             odmitnuta = i;
             continue;
         }
-        UpravyDat.nastavNull(i.row(), i.column());
+        UpravyDat.nastavNull(m_model->radekSady(i.row()), i.column());
     }
     if (!duvod.isEmpty())
         Ukazat_Duvod(odmitnuta, duvod);
@@ -353,12 +353,12 @@ void THlavni::Akce_UpravitVOkneExecute()
 
 void THlavni::Upravit_VOkne(const QModelIndex& bunka, const QString& napsano)
 {
-    const QString duvod = UpravyDat.duvodBunky(bunka.row(), bunka.column());
+    const QString duvod = UpravyDat.duvodBunky(m_model->radekSady(bunka.row()), bunka.column());
     if (!duvod.isEmpty()) {
         Ukazat_Duvod(bunka, duvod);
         return;
     }
-    const Bunka hodnota = UpravyDat.bunka(bunka.row(), bunka.column());
+    const Bunka hodnota = UpravyDat.bunka(m_model->radekSady(bunka.row()), bunka.column());
     if (hodnota.typ == SQLITE_BLOB && hodnota.delka > kNejvetsiBlobVEditoru) {
         Ukazat_Duvod(bunka, QStringLiteral("BLOB má %1 bajtů, víc, než se dá upravit jako text. "
                                            "Použijte „Načíst ze souboru…“ a „Uložit do souboru…“.")
@@ -378,7 +378,7 @@ void THlavni::Upravit_VOkne(const QModelIndex& bunka, const QString& napsano)
     const std::optional<QString> text = dialogy().upravitText(p);
     if (!text || *text == puvodni)
         return;
-    UpravyDat.nastavText(bunka.row(), bunka.column(), *text);
+    UpravyDat.nastavText(m_model->radekSady(bunka.row()), bunka.column(), *text);
     DBGrid1->setCurrentIndex(bunka);
 }
 
@@ -388,7 +388,7 @@ void THlavni::Akce_NacistZeSouboruExecute()
     const QModelIndex bunka = DBGrid1->currentIndex();
     if (!bunka.isValid())
         return;
-    const QString duvod = UpravyDat.duvodBunky(bunka.row(), bunka.column());
+    const QString duvod = UpravyDat.duvodBunky(m_model->radekSady(bunka.row()), bunka.column());
     if (!duvod.isEmpty()) {
         Ukazat_Duvod(bunka, duvod);
         return;
@@ -420,7 +420,7 @@ void THlavni::Akce_NacistZeSouboruExecute()
                         QStringLiteral("Soubor %1 nelze přečíst: %2").arg(QDir::toNativeSeparators(*soubor), f.errorString()));
         return;
     }
-    UpravyDat.nastavHodnotu(bunka.row(), bunka.column(), h);
+    UpravyDat.nastavHodnotu(m_model->radekSady(bunka.row()), bunka.column(), h);
 }
 
 void THlavni::Akce_UlozitDoSouboruExecute()
@@ -429,9 +429,10 @@ void THlavni::Akce_UlozitDoSouboruExecute()
     const QModelIndex bunka = DBGrid1->currentIndex();
     if (!bunka.isValid() || !SQLQuery1.otevrena() || bunka.column() >= SQLQuery1.pocetPoli())
         return;
-    const Bunka hodnota = UpravyDat.upravitelna() ? UpravyDat.bunka(bunka.row(), bunka.column())
-                          : bunka.row() < SQLQuery1.ulozeno() ? SQLQuery1.bunka(bunka.row(), bunka.column())
-                                                             : Bunka::null();
+    const qint64 radek = m_model->radekSady(bunka.row());
+    const Bunka hodnota = UpravyDat.upravitelna() ? UpravyDat.bunka(radek, bunka.column())
+                          : radek < SQLQuery1.ulozeno()  ? SQLQuery1.bunka(radek, bunka.column())
+                                                         : Bunka::null();
     // A BLOB or a text as its bytes; a number as its value text.
     QByteArray bajty = hodnota.bajty().toByteArray();
     if (hodnota.typ == SQLITE_INTEGER || hodnota.typ == SQLITE_FLOAT)

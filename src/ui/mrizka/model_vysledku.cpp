@@ -19,7 +19,7 @@ ModelVysledku::ModelVysledku(const SadaVysledku& sada, QObject* rodic)
     connect(&m_sada, &SadaVysledku::poZmeneStruktury, this, &ModelVysledku::poZmene);
     connect(&m_sada, &SadaVysledku::pribylyRadky, this, &ModelVysledku::pribylyRadky);
     m_sloupcu = m_sada.pocetPoli();
-    m_radku = int(qMin<qint64>(m_sada.ulozeno(), std::numeric_limits<int>::max()));
+    m_radku = radkuSady();
 }
 
 void ModelVysledku::nastavUpravy(UpravyVysledku* upravy)
@@ -37,12 +37,25 @@ bool ModelVysledku::upravovana() const
     return m_upravy && m_upravy->upravitelna();
 }
 
-int ModelVysledku::radkuCelkem() const
+int ModelVysledku::radkuSady() const
 {
-    const qint64 radku = m_upravy ? m_upravy->radku() : m_sada.ulozeno();
-    return int(qMin<qint64>(radku, std::numeric_limits<int>::max()));
+    return int(qMin<qint64>(m_sada.ulozeno(), std::numeric_limits<int>::max()));
 }
 
+int ModelVysledku::radkuCelkem() const
+{
+    const qint64 novych = upravovana() ? m_upravy->novychRadku() : 0;
+    return int(qMin<qint64>(radkuSady() + novych, std::numeric_limits<int>::max()));
+}
+
+qint64 ModelVysledku::radekSady(int radek) const
+{
+    const qint64 zobrazenych = radkuSady();
+    return radek < zobrazenych ? qint64(radek) : m_sada.ulozeno() + (radek - zobrazenych);
+}
+
+// od..po are rows of the result set (stored rows; the new rows behind
+// them), shown here in the grid's rows of the same numbers.
 void ModelVysledku::zmenaUprav(qint64 od, qint64 po)
 {
     if (m_vZmene)
@@ -118,10 +131,10 @@ QVariant ModelVysledku::data(const QModelIndex& index, int role) const
         return dataUprav(index, role);
     if (role == kRoleDuvod)
         return m_upravy ? m_upravy->duvod() : QString();
+    const qint64 radek = radekSady(index.row());
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return textBunkyMrizky(m_sada.pole(index.column()).typ, m_sada.bunka(index.row(), index.column()), m_mistni);
-    if ((role == Qt::BackgroundRole || role == Qt::AccessibleDescriptionRole)
-        && m_sada.jeNull(index.row(), index.column()))
+        return textBunkyMrizky(m_sada.pole(index.column()).typ, m_sada.bunka(radek, index.column()), m_mistni);
+    if ((role == Qt::BackgroundRole || role == Qt::AccessibleDescriptionRole) && m_sada.jeNull(radek, index.column()))
         return vzhledNull(role);
     return {};
 }
@@ -135,8 +148,8 @@ QVariant ModelVysledku::headerData(int sekce, Qt::Orientation smer, int role) co
             return m_sada.pole(sekce).jmeno;
         return {};
     }
-    if (upravovana() && m_upravy->jeNovy(sekce))
-        return QStringLiteral("+%1").arg(sekce - m_sada.ulozeno() + 1);
+    if (upravovana() && m_upravy->jeNovy(radekSady(sekce)))
+        return QStringLiteral("+%1").arg(radekSady(sekce) - m_sada.ulozeno() + 1);
     return sekce + 1;
 }
 
@@ -146,7 +159,7 @@ Qt::ItemFlags ModelVysledku::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (upravovana() && platna(index.row(), index.column())
-        && m_upravy->duvodBunky(index.row(), index.column()).isEmpty())
+        && m_upravy->duvodBunky(radekSady(index.row()), index.column()).isEmpty())
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -155,7 +168,7 @@ bool ModelVysledku::setData(const QModelIndex& index, const QVariant& hodnota, i
 {
     if (role != Qt::EditRole || !index.isValid() || !upravovana() || !platna(index.row(), index.column()))
         return false;
-    return m_upravy->nastavText(index.row(), index.column(), hodnota.toString());
+    return m_upravy->nastavText(radekSady(index.row()), index.column(), hodnota.toString());
 }
 
 namespace {
@@ -178,7 +191,7 @@ bool proVelkyEditor(const Bunka& b, const QString& text)
 
 QVariant ModelVysledku::dataUprav(const QModelIndex& index, int role) const
 {
-    const qint64 r = index.row();
+    const qint64 r = radekSady(index.row());
     const int c = index.column();
     const Bunka b = m_upravy->bunka(r, c);
     const StavBunky stav = m_upravy->stav(r, c);

@@ -40,6 +40,11 @@ public:
     QVariant headerData(int sekce, Qt::Orientation smer, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // The one way from a row of the grid to the row of the result set that
+    // it shows (the stored row, or a new row behind the stored ones), which
+    // is what the pending changes are kept by.
+    qint64 radekSady(int radek) const;
+
 private:
     void predZmenou();
     void poZmene();
@@ -47,7 +52,9 @@ private:
     void zmenaUprav(qint64 od, qint64 po);
     bool platna(int radek, int sloupec) const;
     bool upravovana() const;
-    // The rows there are: the stored ones and the new ones.
+    // The rows of the result set the grid shows.
+    int radkuSady() const;
+    // The rows there are: those of the result set and the new ones.
     int radkuCelkem() const;
     QVariant dataUprav(const QModelIndex& index, int role) const;
 

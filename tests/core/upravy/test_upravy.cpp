@@ -9,12 +9,15 @@
 #include "app/program.h"
 #include "data/sada_vysledku.h"
 #include "sql/spoustec.h"
+#include "sqlite/sqlite_api.h"
 #include "upravy/upravitelnost.h"
 #include "upravy/upravy_vysledku.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <utility>
 
 namespace {
 
@@ -279,6 +282,31 @@ private slots:
             QCOMPARE(upravy->pridejRadek(), qint64(-1));
             QCOMPARE(upravy->pocetZmen(), qint64(0));
         }
+    }
+
+    // A library built without the column origins runs the SELECT of a
+    // plain table as ever, but tells nothing to edit it by: read-only,
+    // saying why.
+    void bezPuvoduSloupcu()
+    {
+        novaDatabaze(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT); INSERT INTO t VALUES (1, 'a')"));
+        auto& api = const_cast<SqliteApi&>(sqlite::api());
+        QVERIFY(api.sqlite3_column_table_name);
+        const auto tabulka = std::exchange(api.sqlite3_column_table_name, nullptr);
+        const auto databaze = std::exchange(api.sqlite3_column_database_name, nullptr);
+        const auto puvod = std::exchange(api.sqlite3_column_origin_name, nullptr);
+        nacti(QStringLiteral("SELECT id, a FROM t"));
+        api.sqlite3_column_table_name = tabulka;
+        api.sqlite3_column_database_name = databaze;
+        api.sqlite3_column_origin_name = puvod;
+        QCOMPARE(sada.pocetZaznamu(), qint64(1));
+        QVERIFY(!upravy->upravitelna());
+        QVERIFY2(upravy->duvod().contains(QStringLiteral("ze kterých tabulek")), qPrintable(upravy->duvod()));
+        QVERIFY(!upravy->nastavText(0, 1, QStringLiteral("x")));
+        QCOMPARE(upravy->pocetZmen(), qint64(0));
+        // The same SELECT with them is edited.
+        nacti(QStringLiteral("SELECT id, a FROM t"));
+        QVERIFY2(upravy->upravitelna(), qPrintable(upravy->duvod()));
     }
 
     // The hidden rowid comes only where the table has no other name for it;

@@ -143,7 +143,7 @@ int okno(const QString& databaze)
         return 1;
     }
     const int qty = okno.vysledek().indexPole(QStringLiteral("qty"));
-    qint64 nejhorsi = 0;
+    qint64 nejhorsiNs = 0;
     for (int i = 0; i < 10; ++i) {
         const QModelIndex bunka = mrizka->model()->index(int(qint64(radku - 1) * i / 9), qty);
         mrizka->setCurrentIndex(bunka);
@@ -159,13 +159,15 @@ int okno(const QString& databaze)
             return 1;
         }
         editor->repaint();
-        nejhorsi = qMax(nejhorsi, hodiny.elapsed());
+        nejhorsiNs = qMax(nejhorsiNs, hodiny.nsecsElapsed());
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(editor, &esc);
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    std::printf("load_ms=%lld edit_first_key_ms=%lld\n", nacteni, nejhorsi);
+    // In milliseconds to a hundredth: the editor usually shows in well under one.
+    std::printf("load_ms=%lld edit_first_key_ms=%s\n", nacteni,
+                qPrintable(QString::number(double(nejhorsiNs) / 1e6, 'f', 2)));
     okno.upravy().zahod();
     nastavDialogy(nullptr);
     return 0;

@@ -55,7 +55,7 @@ for i in $(seq "$reps"); do
 
   line=$("$build/bin/bench_upravy" "$out/program.sqlite" "$out/unused.sql" --okno 2>/dev/null)
   echo "[window $i] $line"
-  key_ms+=("$(echo "$line" | sed -E 's/.*edit_first_key_ms=([0-9]+).*/\1/')")
+  key_ms+=("$(echo "$line" | sed -E 's/.*edit_first_key_ms=([0-9.]+).*/\1/')")
 done
 echo "load: $(uptime)"
 p=$(median "${program_ms[@]}") s=$(median "${shell_ms[@]}")

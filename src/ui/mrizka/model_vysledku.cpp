@@ -54,8 +54,10 @@ qint64 ModelVysledku::radekSady(int radek) const
     return radek < zobrazenych ? qint64(radek) : m_sada.ulozeno() + (radek - zobrazenych);
 }
 
-// od..po are rows of the result set (stored rows; the new rows behind
-// them), shown here in the grid's rows of the same numbers.
+// od..po are rows of the result set. The grid shows its stored rows in the
+// order radekSady gives, so a change among them repaints the grid's rows as
+// a whole (only the cells on screen are asked for again); the new rows stay
+// behind them in the same order, with their own row titles.
 void ModelVysledku::zmenaUprav(qint64 od, qint64 po)
 {
     if (m_vZmene)
@@ -72,12 +74,16 @@ void ModelVysledku::zmenaUprav(qint64 od, qint64 po)
     }
     if (m_radku == 0 || m_sloupcu == 0)
         return;
-    if (od < 0 || po < 0) {
-        od = 0;
-        po = m_radku - 1;
+    const qint64 ulozeno = m_sada.ulozeno();
+    const qint64 prvniNovy = radkuSady(); // the grid's row of the first new row
+    if (od < 0 || po < 0 || od < ulozeno) {
+        emit dataChanged(index(0, 0), index(m_radku - 1, m_sloupcu - 1));
+        if (m_radku > prvniNovy)
+            emit headerDataChanged(Qt::Vertical, int(prvniNovy), m_radku - 1);
+        return;
     }
-    od = qBound(qint64(0), od, qint64(m_radku) - 1);
-    po = qBound(od, po, qint64(m_radku) - 1);
+    od = qBound(prvniNovy, prvniNovy + (od - ulozeno), qint64(m_radku) - 1);
+    po = qBound(od, prvniNovy + (po - ulozeno), qint64(m_radku) - 1);
     emit dataChanged(index(int(od), 0), index(int(po), m_sloupcu - 1));
     emit headerDataChanged(Qt::Vertical, int(od), int(po));
 }

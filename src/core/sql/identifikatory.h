@@ -32,3 +32,6 @@ QString uvozRetezec(const QString& text);
 // they are. (From the fifth try on SQLite picks a random number; here the
 // count goes on, so a name repeated six times or more ends differently.)
 QStringList jedinecnaJmena(const QStringList& jmena);
+
+// SQLite's keywords, in upper case.
+const QStringList& klicovaSlovaSql();

@@ -234,3 +234,38 @@ void Odstranit_Komentare(QString& text, QList<qsizetype>& puvod)
 {
     odstranKomentare(text, &puvod);
 }
+
+QStringList prepnoutKomentareRadku(const QStringList& radky)
+{
+    const auto odsazeni = [](const QString& r) {
+        qsizetype i = 0;
+        while (i < r.size() && (r[i] == QLatin1Char(' ') || r[i] == QLatin1Char('\t')))
+            ++i;
+        return i;
+    };
+    bool vsechnyKomentare = true;
+    bool nejakyText = false;
+    qsizetype nejmensi = -1;
+    for (const QString& r : radky) {
+        const qsizetype o = odsazeni(r);
+        if (o == r.size())
+            continue;
+        nejakyText = true;
+        nejmensi = nejmensi < 0 ? o : qMin(nejmensi, o);
+        if (!QStringView(r).mid(o).startsWith(QLatin1String("--")))
+            vsechnyKomentare = false;
+    }
+    QStringList vysledek = radky;
+    if (!nejakyText)
+        return vysledek;
+    for (QString& r : vysledek) {
+        const qsizetype o = odsazeni(r);
+        if (o == r.size())
+            continue;
+        if (vsechnyKomentare)
+            r.remove(o, r.size() > o + 2 && r[o + 2] == QLatin1Char(' ') ? 3 : 2);
+        else
+            r.insert(nejmensi, QLatin1String("-- "));
+    }
+    return vysledek;
+}

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Removes comments from SQL text the way SQLite reads them, so that the
 // cleaned text runs as the text did:
@@ -28,3 +29,10 @@ void Odstranit_Komentare(QString& text);
 // that SQLite names in the cleaned text can be found in the text the user
 // wrote.
 void Odstranit_Komentare(QString& text, QList<qsizetype>& puvod);
+
+// Ctrl+/ on lines of SQL: when every line that is not blank begins with
+// "--" (blanks in front allowed), that "--" and one blank behind it are
+// taken away; otherwise every line that is not blank gets "-- " at the
+// smallest indentation among them. Blank lines stay as they are; so do the
+// lines' ends, which the lines do not hold.
+QStringList prepnoutKomentareRadku(const QStringList& radky);

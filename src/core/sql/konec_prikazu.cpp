@@ -1,5 +1,6 @@
 #include "sql/konec_prikazu.h"
 
+#include <QtGlobal>
 #include <cstring>
 
 namespace {
@@ -125,4 +126,50 @@ const char* konecPrikazu(const char* od, const char* konec)
             return p + 1;
     }
     return konec;
+}
+
+const char* zacatekDalsihoPrikazu(const char* od, const char* konec)
+{
+    const char* p = od;
+    while (p < konec) {
+        const auto z = static_cast<unsigned char>(*p);
+        if (z == ';' || z <= ' ') {
+            ++p;
+        } else if (z == '-' && p + 1 < konec && p[1] == '-') {
+            while (p < konec && *p != '\n')
+                ++p;
+        } else if (z == '/' && p + 1 < konec && p[1] == '*') {
+            p += 2;
+            while (p + 1 < konec && !(p[0] == '*' && p[1] == '/'))
+                ++p;
+            if (p + 1 >= konec)
+                return konec;
+            p += 2;
+        } else {
+            break;
+        }
+    }
+    return p;
+}
+
+std::optional<RozsahPrikazu> prikazPodKurzorem(const QByteArray& utf8, qsizetype kurzor)
+{
+    const char* const zacatek = utf8.constData();
+    const char* const konec = zacatek + utf8.size();
+    const char* const k = zacatek + qBound(qsizetype(0), kurzor, utf8.size());
+    std::optional<RozsahPrikazu> nalezeny;
+    for (const char* p = zacatekDalsihoPrikazu(zacatek, konec); p < konec; p = zacatekDalsihoPrikazu(p, konec)) {
+        // A later statement wins only where the caret stands in it or past it.
+        if (nalezeny && p > k)
+            break;
+        const char* po = konecPrikazu(p, konec);
+        const char* bezMezer = po;
+        while (bezMezer > p && static_cast<unsigned char>(bezMezer[-1]) <= ' ')
+            --bezMezer;
+        nalezeny = RozsahPrikazu{p - zacatek, bezMezer - zacatek};
+        if (k <= po)
+            break;
+        p = po;
+    }
+    return nalezeny;
 }

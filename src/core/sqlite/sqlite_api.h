@@ -49,7 +49,8 @@
     X(sqlite3_complete)            \
     X(sqlite3_progress_handler)    \
     X(sqlite3_db_config)           \
-    X(sqlite3_limit)
+    X(sqlite3_limit)                \
+    X(sqlite3_total_changes)
 
 // Functions of newer libraries that the program uses when the library has
 // them and does without otherwise; their pointers are null when missing.

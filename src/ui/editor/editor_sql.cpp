@@ -376,6 +376,14 @@ void Nastavit_Editor(QsciScintilla* editor, QsciLexer* zvyrazneni)
                           long(SB::INDIC_SQUIGGLE));
     editor->SendScintilla(SB::SCI_INDICSETFORE, static_cast<unsigned long>(indikator::ChybnyToken), kCervena);
 
+    // The part of the text that find and replace keep to.
+    editor->SendScintilla(SB::SCI_INDICSETSTYLE, static_cast<unsigned long>(indikator::OblastHledani),
+                          long(SB::INDIC_FULLBOX));
+    editor->SendScintilla(SB::SCI_INDICSETFORE, static_cast<unsigned long>(indikator::OblastHledani),
+                          QColor(0, 90, 200));
+    editor->SendScintilla(SB::SCI_INDICSETALPHA, static_cast<unsigned long>(indikator::OblastHledani), 25L);
+    editor->SendScintilla(SB::SCI_INDICSETUNDER, static_cast<unsigned long>(indikator::OblastHledani), 1L);
+
     // No right gutter.
     editor->SendScintilla(SB::SCI_SETMARGINRIGHT, 0UL, 0L);
 
@@ -399,7 +407,9 @@ void Nastavit_Editor(QsciScintilla* editor, QsciLexer* zvyrazneni)
     editor->setUnmatchedBraceForegroundColor(text);
     editor->setUnmatchedBraceBackgroundColor(papir);
 
-    // No completion list: neither typing nor a key opens one.
+    // QScintilla's own completion stays off: the SQL editors open the list
+    // themselves with the names of the database (doplnovani_editoru), the
+    // log and the listing none.
     editor->setAutoCompletionSource(QsciScintilla::AcsNone);
     editor->setAutoCompletionThreshold(-1);
     editor->setCallTipsStyle(QsciScintilla::CallTipsNone);

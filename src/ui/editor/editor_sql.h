@@ -50,10 +50,12 @@ inline constexpr int Ulozeno = 21; // changed line whose text has been saved
 inline constexpr int Psani = 22;   // line with blanks typed by the user; not shown
 } // namespace znacka
 
-// Indicators of the text: where a failed run's error lies.
+// Indicators of the text: where a failed run's error lies; the part of the
+// text that find and replace keep to.
 namespace indikator {
 inline constexpr int ChybnyPrikaz = 8; // the failing statement: a light box
 inline constexpr int ChybnyToken = 9;  // the token SQLite stopped at: a red wave
+inline constexpr int OblastHledani = 10; // "Jen ve výběru": a light blue box
 } // namespace indikator
 
 // Margin numbers of the left gutter, from left to right.

@@ -11,6 +11,7 @@
 #include "mrizka/model_vysledku.h"
 
 #include "app/program.h"
+#include "sql/doplnovani.h"
 #include "sqlite/sqlite_api.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -57,6 +58,7 @@ THlavni::THlavni(const QString& adresarProgramu, QWidget* rodic)
     vytvorZalohu();
     vytvorNavrh();
     vytvorUpravy();
+    vytvorNastrojeEditoru();
 }
 
 THlavni::~THlavni()
@@ -220,6 +222,13 @@ void THlavni::Nastavit_Akce()
     for (QsciScintilla* e : SynEdit)
         e->setEnabled(s.ovladace);
     Tl_VzorySQL->setEnabled(s.ovladace);
+    // The editors' tools work while the editors take input; the statement
+    // under the caret runs, and has a plan, where SQL runs.
+    for (QAction* a : {Akce_Hledat, Akce_Nahradit, Akce_HledatDalsi, Akce_HledatPredchozi, Akce_PrejitNaRadek,
+                       Akce_Komentar, Akce_HistoriePrikazu})
+        a->setEnabled(s.ovladace);
+    Akce_SpustitPrikaz->setEnabled(s.spustitSQL);
+    Akce_PlanDotazu->setEnabled(s.spustitSQL);
     Akce_NaZacatek->setEnabled(s.naZacatek);
     Akce_Vzad->setEnabled(s.vzad);
     Akce_Vpred->setEnabled(s.vpred);

@@ -5,11 +5,14 @@
 #include "sqlite/spojeni.h"
 #include "upravy/upravy_vysledku.h"
 
+#include "history/historie_prikazu.h"
+
 #include <QAbstractItemModel>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
 #include <array>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -23,7 +26,10 @@ class QToolButton;
 class QWidget;
 class QsciScintilla;
 class ModelVysledku;
+class Doplnovani;
+class PruhHledani;
 struct StavPrubehu;
+struct SlouceneTextySQL;
 class OknoPrubehu;
 
 // The main window. Every component carries its design name as objectName.
@@ -294,7 +300,54 @@ private:
     // several selected cells as tab-separated lines (kopie_rozsahu).
     void Akce_KopirovatExecute();
 
+private:
+    // ---- The editors' tools (hlavni_nastroje_editoru.cpp) ------------------
+    // Find and replace, go to a line, comments, the statement under the
+    // caret, the plan, the history of statements; called once by the
+    // constructor.
+    void vytvorNastrojeEditoru();
+    void Akce_HledatExecute();
+    void Akce_NahraditExecute();
+    void Akce_HledatDalsiExecute();
+    void Akce_HledatPredchoziExecute();
+    // Ctrl+G: asks for a line number and puts the caret at its start.
+    void Akce_PrejitNaRadekExecute();
+    // Ctrl+/: the selected lines (the caret's line) commented out with "--",
+    // or back, in one step of undo.
+    void Akce_KomentarExecute();
+    // Ctrl+Shift+Enter: selects the statement under the caret and runs it as
+    // F9 runs a selection.
+    void Akce_SpustitPrikazExecute();
+    // "Plán dotazu": EXPLAIN QUERY PLAN of the statement under the caret as
+    // a tree in a text window.
+    void Akce_PlanDotazuExecute();
+    // "Historie příkazů": the window of the statements run in the database.
+    void Akce_HistoriePrikazuExecute();
+    // Selects the statement under the caret of the editor; false, after
+    // saying so, when there is none.
+    bool Vybrat_PrikazPodKurzorem(QsciScintilla* editor);
+    // Puts a text into the active editor (in place of its selection, on a
+    // line of its own otherwise) and selects it.
+    void Vlozit_DoEditoru(const QString& text);
+
+    // ---- The history of statements (hlavni_historie_prikazu.cpp) ----------
+    // Notes a statement text that ran; the history is written once the run
+    // is over.
+    void Zaznamenat_Prikaz(PrikazHistorie prikaz);
+    // Writes what was noted; a failure is reported once until a write
+    // succeeds again.
+    void Zapsat_HistoriiPrikazu();
+    QList<PrikazHistorie> m_cekajiciPrikazy;
+    QTimer* m_casovacHistorie = nullptr;
+    bool m_chybaHistorieHlasena = false;
+
 public:
+    // ---- Completion from the open database (hlavni_schema.cpp) -------------
+    // The completion of the open database, read anew when any of its
+    // schemas changed since it was read (verzeVsechSchemat); nullptr without
+    // a database.
+    const Doplnovani* Doplnovani_Databaze();
+
     // ---- Table lists that follow the schema (hlavni_schema.cpp) -----------
     // Around any run of SQL that may change the schema: before it, notes the
     // schema's version unless it is known; after it, when the version is
@@ -312,14 +365,17 @@ public:
     // ---- What the window remembers between runs ----------------------------
     // Where it keeps it: the folder of the SQL texts per database and the
     // settings file of the window's state (both empty: nothing is kept, as
-    // in windows that tests make). Removes the texts of databases gone for
-    // more than a year. (hlavni_texty_sql.cpp)
+    // in windows that tests make). Removes the texts of databases first
+    // found missing more than a year ago (uklidTextySQL). (hlavni_texty_sql.cpp)
     void nastavPamet(const QString& adresarTextu, const QString& souborStavu);
     // Keeps the texts of the four SQL tabs of the open database when they
     // changed since they were last kept; also two seconds after typing
-    // stops (ten at most while it goes on). vzdyHlasit: a failure is
-    // reported even when the last one was.
-    void Ulozit_TextySQL(bool vzdyHlasit = true);
+    // stops (ten at most while it goes on). Texts that another window on the
+    // same database kept meanwhile are merged in, tab by tab, and the tabs
+    // show the result. False when the texts could not be kept: the failure
+    // is told in chyba when given, otherwise reported (vzdyHlasit: even when
+    // the last one was).
+    bool Ulozit_TextySQL(bool vzdyHlasit = true, QString* chyba = nullptr);
     // The size and position of the last run (kept on the screen's available
     // area), its splitter and current tabs; a first start keeps the designed
     // ones. Before the window shows. (hlavni_stav_okna.cpp)
@@ -329,6 +385,9 @@ public:
 private:
     // Brings back the texts kept for the database file just connected.
     void Obnovit_TextySQL(const QString& soubor);
+    // The tabs show the texts merged with another window's (predtim: what
+    // they held); the log says which tabs changed so.
+    void Prevzit_TextyJinehoOkna(const SlouceneTextySQL& s, const std::array<QString, 4>& predtim);
     QString m_adresarTextu;
     QString m_souborStavu;
     QString m_klicTextu;                  // the open database's key, or empty
@@ -337,6 +396,8 @@ private:
     QElapsedTimer m_odPrvniZmeny; // since the first change not kept yet
     bool m_chybaUlozeniHlasena = false;
     qint64 m_verzeSchematu = -1; // at the last listing; -1 unknown
+    std::unique_ptr<Doplnovani> m_doplnovani;
+    QString m_verzeDoplnovani; // verzeVsechSchemat when it was read
 
 public:
     QAction* Akce_Kopirovat = nullptr; // "Kopírovat", Ctrl+C in the grid
@@ -378,6 +439,11 @@ public:
     // the count of pending changes.
     QWidget* Panel_Upravy = nullptr;
     QLabel* La_Zmeny = nullptr;
+    // The editors' tools.
+    QAction *Akce_Hledat = nullptr, *Akce_Nahradit = nullptr, *Akce_HledatDalsi = nullptr,
+            *Akce_HledatPredchozi = nullptr, *Akce_PrejitNaRadek = nullptr, *Akce_Komentar = nullptr,
+            *Akce_SpustitPrikaz = nullptr, *Akce_PlanDotazu = nullptr, *Akce_HistoriePrikazu = nullptr;
+    PruhHledani* Pruh_Hledani = nullptr;
 
     QWidget *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr;
     QToolButton *Tl_VzorySQL = nullptr;

@@ -8,6 +8,7 @@
 #include "app/vychozi_adresar.h"
 #include "data/schema.h"
 #include "data/vzory_data_casu.h"
+#include "sql/doplnovani.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -24,8 +25,20 @@ bool THlavni::odpojit(bool priUkonceni)
     // of the grid are not lost unasked.
     if (!Opustit_Upravy())
         return false;
-    // The SQL texts are kept for the database they were written for.
-    Ulozit_TextySQL();
+    // The SQL texts are kept for the database they were written for. When
+    // that fails, the editors and the database stay unless the user wants
+    // to go on without them.
+    QString chybaTextu;
+    if (!Ulozit_TextySQL(true, &chybaTextu)
+        && Dotaz(priUkonceni ? QStringLiteral("Ukončení programu") : QStringLiteral("Zavření databáze"),
+                 chybaTextu
+                     + (priUkonceni ? QStringLiteral("\r\n\r\nChcete program přesto ukončit? "
+                                                     "Neuložené texty SQL budou ztraceny.")
+                                    : QStringLiteral("\r\n\r\nChcete databázi přesto zavřít? "
+                                                     "Neuložené texty SQL budou ztraceny.")),
+                 2)
+               != tlacitko::Ano)
+        return false;
     if (SQLite3Connection1.pripojeno()) {
         try {
             SQLite3Connection1.potvrd();
@@ -54,8 +67,13 @@ bool THlavni::odpojit(bool priUkonceni)
             }
         }
     }
+    // The statements noted for this database go to its history, or nowhere.
+    Zapsat_HistoriiPrikazu();
+    m_cekajiciPrikazy.clear();
     m_klicTextu.clear();
     m_verzeSchematu = -1;
+    m_doplnovani.reset();
+    m_verzeDoplnovani.clear();
     SQLQuery1.zavri();
     SQLite3Connection1.zavri();
     return true;

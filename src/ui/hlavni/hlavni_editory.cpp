@@ -1,6 +1,7 @@
 #include "hlavni/hlavni.h"
 
 #include "dialogy/hranice_prikazu.h"
+#include "editor/doplnovani_editoru.h"
 #include "editor/editor_sql.h"
 
 #include "sql/vzory.h"
@@ -16,8 +17,10 @@
 void THlavni::vytvorEditory()
 {
     SynSQLSyn1 = new TSQLZvyrazneni(this);
-    for (QsciScintilla* e : SynEdit)
+    for (QsciScintilla* e : SynEdit) {
         Nastavit_Editor(e, SynSQLSyn1);
+        Nastavit_Doplnovani(e, [this] { return Doplnovani_Databaze(); });
+    }
     Nastavit_Editor(SynEdit_log, SynSQLSyn1);
     Nastavit_Editor(SynEdit_tab, SynSQLSyn1);
 

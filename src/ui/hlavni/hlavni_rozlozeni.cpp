@@ -5,6 +5,7 @@
 #include "hlavni/hlavni.h"
 
 #include "aplikace/ikony.h"
+#include "editor/hledani.h"
 #include "mrizka/model_vysledku.h"
 #include "mrizka/mrizka.h"
 #include "mrizka/pocitadlo.h"
@@ -69,7 +70,13 @@ void THlavni::vytvorRozlozeni()
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setHandleWidth(8);
     Splitter1->setChildrenCollapsible(false);
-    PageControlSQL = new QTabWidget(Splitter1);
+    // The SQL tabs with the find strip under them.
+    auto* PanelSQL = new QWidget(Splitter1);
+    PanelSQL->setObjectName(QStringLiteral("PanelSQL"));
+    auto* sqlSvisle = new QVBoxLayout(PanelSQL);
+    sqlSvisle->setContentsMargins(0, 0, 0, 0);
+    sqlSvisle->setSpacing(0);
+    PageControlSQL = new QTabWidget(PanelSQL);
     PageControlSQL->setObjectName(QStringLiteral("PageControlSQL"));
     for (int i = 0; i < 4; ++i) {
         auto* editor = new QsciScintilla(PageControlSQL);
@@ -80,7 +87,10 @@ void THlavni::vytvorRozlozeni()
         PageControlSQL->addTab(editor, QStringLiteral("SQL %1").arg(i + 1));
         PageControlSQL->widget(i)->setProperty("tabSheet", QStringLiteral("TabSheetSQL%1").arg(i + 1));
     }
-    Splitter1->addWidget(PageControlSQL);
+    sqlSvisle->addWidget(PageControlSQL, 1);
+    Pruh_Hledani = new PruhHledani([this] { return aktivniEditor(); }, PanelSQL);
+    sqlSvisle->addWidget(Pruh_Hledani);
+    Splitter1->addWidget(PanelSQL);
 
     PageControlTAB = new QTabWidget(Splitter1);
     PageControlTAB->setObjectName(QStringLiteral("PageControlTAB"));

@@ -1,11 +1,14 @@
 // The table lists follow the schema: a run that creates, drops or renames a
 // table refreshes CB_Tabulky (and with it the import window's list when it
 // opens next) and the listing on "Tabulky". The version of the schema tells
-// such a run from the others (core: data/verze_schematu).
+// such a run from the others (core: data/verze_schematu). The completion of
+// the editors follows the schemas of every database of the connection the
+// same way, read when a list is to open and the version is another.
 #include "hlavni/hlavni.h"
 
 #include "data/schema.h"
 #include "data/verze_schematu.h"
+#include "sql/doplnovani.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -49,4 +52,24 @@ void THlavni::Obnovit_SeznamyTabulek()
                                utf8.constData());
     SynEdit_tab->setFirstVisibleLine(prvniRadek);
     m_verzeSchematu = verzeSchematu(SQLite3Connection1);
+}
+
+const Doplnovani* THlavni::Doplnovani_Databaze()
+{
+    if (!SQLite3Connection1.pripojeno())
+        return nullptr;
+    const QString verze = verzeVsechSchemat(SQLite3Connection1);
+    // A version that cannot be read now (a file locked by another program)
+    // keeps what was read before.
+    if (m_doplnovani && (verze == m_verzeDoplnovani || verze.isEmpty()))
+        return m_doplnovani.get();
+    try {
+        m_doplnovani = std::make_unique<Doplnovani>(nactiSchemaDoplnovani(SQLite3Connection1));
+        m_verzeDoplnovani = verze;
+    } catch (const Chyba&) {
+        // The keywords and functions serve until the names can be read.
+        if (!m_doplnovani)
+            m_doplnovani = std::make_unique<Doplnovani>();
+    }
+    return m_doplnovani.get();
 }

@@ -9,6 +9,7 @@
 #include "data/vzory_data_casu.h"
 #include "sql/komentare.h"
 #include "sql/spoustec.h"
+#include "sqlite/sqlite_api.h"
 #include "text/textove_funkce.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -111,10 +112,15 @@ void THlavni::Akce_SpustitSQLExecute()
 void THlavni::Spustit_SQL(const QString& text, const QElapsedTimer& hodiny, int skrytych, QsciScintilla* editor,
                           long zacatek, const QString& napsano, const QList<qsizetype>& puvod)
 {
+    const QDateTime zacatekBehu = QDateTime::currentDateTimeUtc();
     QString chyba;
+    QString zpravaChyby;
     KonecBehu konec;
     std::optional<MistoChyby> misto;
     Zapamatovat_VerziSchematu();
+    const qint64 zmenPredtim = SQLite3Connection1.pripojeno()
+                                   ? sqlite::api().sqlite3_total_changes(SQLite3Connection1.handle())
+                                   : 0;
     {
         // The counter and the commands wait for the end of the run,
         // however it ends.
@@ -128,17 +134,35 @@ void THlavni::Spustit_SQL(const QString& text, const QElapsedTimer& hodiny, int 
         try {
             spustSQL(SQLite3Connection1, text, SQLQuery1, prubeh, &konec, skrytych);
         } catch (const Chyba& e) {
-            chyba = QStringLiteral("Chyba: ") + e.zprava();
+            zpravaChyby = e.zprava();
             misto = e.misto();
         } catch (const std::bad_alloc&) {
-            chyba = QStringLiteral("Chyba: Nedostatek paměti pro výsledek dotazu.");
+            zpravaChyby = QStringLiteral("Nedostatek paměti pro výsledek dotazu.");
         } catch (...) {
-            chyba = QStringLiteral("Chyba: ") + textVyjimky(std::current_exception());
+            zpravaChyby = textVyjimky(std::current_exception());
         }
+        if (!zpravaChyby.isEmpty())
+            chyba = QStringLiteral("Chyba: ") + zpravaChyby;
         if (!chyba.isEmpty())
             SQLQuery1.zavri();
     }
     La_Prubeh->clear();
+    // The history gets the text as it was written, and how the run ended
+    // (a run of the user's text; a command's own SELECT, such as "Upravit
+    // data tabulky", has none).
+    if (!napsano.isEmpty()) {
+        PrikazHistorie zaznam = zaznamPrikazu(napsano, zacatekBehu, hodiny.elapsed());
+        if (konec.preruseno) {
+            zaznam.preruseno = true;
+        } else if (!chyba.isEmpty()) {
+            zaznam.chyba = zpravaChyby;
+        } else {
+            zaznam.radku = SQLQuery1.otevrena() ? SQLQuery1.pocetZaznamu() : -1;
+            if (SQLite3Connection1.pripojeno())
+                zaznam.zmen = sqlite::api().sqlite3_total_changes(SQLite3Connection1.handle()) - zmenPredtim;
+        }
+        Zaznamenat_Prikaz(std::move(zaznam));
+    }
     if (!chyba.isEmpty()) {
         const QString vracena = konec.transakceVracena ? kCrLf + kTransakceVracena : QString();
         // The user's own "Storno" is no error.

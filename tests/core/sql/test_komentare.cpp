@@ -308,6 +308,38 @@ private slots:
         QVERIFY2(rozdilnych == 0, qPrintable(QStringLiteral("%1 of %2 texts run differently; the first:\n%3")
                                                   .arg(rozdilnych).arg(texty.size()).arg(prvni)));
     }
+
+    // Ctrl+/ on lines: "-- " at the smallest indentation, or the "--" (and
+    // one blank) taken away when every line with text has one; blank lines
+    // as they are. Twice gives the lines back when they were not commented.
+    void komentareRadku_data()
+    {
+        QTest::addColumn<QStringList>("radky");
+        QTest::addColumn<QStringList>("potom");
+        QTest::addColumn<bool>("tamAZpet");
+        QTest::newRow("one line") << QStringList{"SELECT 1"} << QStringList{"-- SELECT 1"} << true;
+        QTest::newRow("at the smallest indentation")
+            << QStringList{"  SELECT 1", "    FROM t", "   WHERE x"}
+            << QStringList{"  -- SELECT 1", "  --   FROM t", "  --  WHERE x"} << false;
+        QTest::newRow("blank lines stay") << QStringList{"a", "", "   ", "b"} << QStringList{"-- a", "", "   ", "-- b"}
+                                          << true;
+        QTest::newRow("all commented: taken away")
+            << QStringList{"-- a", "  --b", "--  c"} << QStringList{"a", "  b", " c"} << false;
+        QTest::newRow("some commented: all get one more")
+            << QStringList{"-- a", "b"} << QStringList{"-- -- a", "-- b"} << true;
+        QTest::newRow("only blank lines") << QStringList{"", "  "} << QStringList{"", "  "} << true;
+        QTest::newRow("a line comment after text is no line comment")
+            << QStringList{"SELECT 1 -- x"} << QStringList{"-- SELECT 1 -- x"} << true;
+    }
+    void komentareRadku()
+    {
+        QFETCH(QStringList, radky);
+        QFETCH(QStringList, potom);
+        QFETCH(bool, tamAZpet);
+        QCOMPARE(prepnoutKomentareRadku(radky), potom);
+        if (tamAZpet)
+            QCOMPARE(prepnoutKomentareRadku(potom), radky);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestKomentare)

@@ -117,6 +117,61 @@ private slots:
         }
     }
 
+    // The statement under the caret, split as the run splits: the caret
+    // is "|", the statement expected between "«" and "»". Where the
+    // statement is one SQLite prepares, SQLite's own tail (the oracle) ends
+    // where the statement does.
+    void podKurzorem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("ocekavany");
+        QTest::newRow("in the middle one") << "SELECT 1;\nSELECT| 2;\nSELECT 3;" << "SELECT 1;\n«SELECT 2;»\nSELECT 3;";
+        QTest::newRow("at its start") << "SELECT 1;\n|SELECT 2;" << "SELECT 1;\n«SELECT 2;»";
+        QTest::newRow("just behind its semicolon") << "SELECT 1;| SELECT 2;" << "«SELECT 1;» SELECT 2;";
+        QTest::newRow("on an empty line between") << "SELECT 1;\n|\nSELECT 2;" << "«SELECT 1;»\n\nSELECT 2;";
+        QTest::newRow("in front of the first") << "  |\n-- x\nSELECT 1; SELECT 2;" << "  \n-- x\n«SELECT 1;» SELECT 2;";
+        QTest::newRow("behind the last, no semicolon") << "SELECT 1; SELECT 2  \n|" << "SELECT 1; «SELECT 2»  \n";
+        QTest::newRow("comments in front skipped")
+            << "SELECT 1;\n-- a; b\n/* c; */ SEL|ECT 2" << "SELECT 1;\n-- a; b\n/* c; */ «SELECT 2»";
+        QTest::newRow("semicolons in strings and names")
+            << "SELECT ';', \"a;\" |FROM t; SELECT 2;" << "«SELECT ';', \"a;\" FROM t;» SELECT 2;";
+        QTest::newRow("a trigger is one statement")
+            << "CREATE TRIGGER r AFTER INSERT ON t BEGIN SELECT 1; SELECT |2; END; SELECT 3;"
+            << "«CREATE TRIGGER r AFTER INSERT ON t BEGIN SELECT 1; SELECT 2; END;» SELECT 3;";
+        QTest::newRow("empty statements") << ";;\nSELECT 1;;; |;SELECT 2" << ";;\n«SELECT 1;»;; ;SELECT 2";
+        QTest::newRow("beyond ASCII") << "SELECT 'ž';\nSELECT 'č|ř';" << "SELECT 'ž';\n«SELECT 'čř';»";
+        QTest::newRow("only comments") << "-- nic;\n/* ; */ |" << "-- nic;\n/* ; */ ";
+        QTest::newRow("empty") << "|" << "";
+    }
+    void podKurzorem()
+    {
+        QFETCH(QString, text);
+        QString s = text;
+        const QByteArray utf8 = s.remove(QLatin1Char('|')).toUtf8();
+        const qsizetype kurzor = text.left(text.indexOf(QLatin1Char('|'))).toUtf8().size();
+        const std::optional<RozsahPrikazu> r = prikazPodKurzorem(utf8, kurzor);
+        QFETCH(QString, ocekavany);
+        if (!ocekavany.contains(QChar(0xAB))) {
+            QVERIFY(!r.has_value());
+            return;
+        }
+        QVERIFY(r.has_value());
+        const QByteArray vyznaceno = utf8.left(r->od) + "\xC2\xAB" + utf8.mid(r->od, r->po - r->od) + "\xC2\xBB"
+            + utf8.mid(r->po);
+        QCOMPARE(QString::fromUtf8(vyznaceno), ocekavany);
+
+        Spojeni db;
+        db.otevri(QStringLiteral(":memory:"));
+        db.proved(QStringLiteral("CREATE TABLE t (a)"));
+        sqlite3_stmt* stmt = nullptr;
+        const char* zbytek = nullptr;
+        const char* od = utf8.constData() + r->od;
+        if (sqlite::api().sqlite3_prepare_v2(db.handle(), od, int(utf8.size() - r->od), &stmt, &zbytek) == SQLITE_OK) {
+            Prikaz p(db.handle(), stmt);
+            QCOMPARE(QByteArray(od, r->po - r->od), QByteArray(od, zbytek - od).trimmed());
+        }
+    }
+
     // A multi-row INSERT of HTML texts (an entity's ";" in every value)
     // that fails on a UNIQUE constraint, and one that fails to parse at its
     // end: the message names the statement by its first line as before, and

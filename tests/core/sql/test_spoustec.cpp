@@ -3,8 +3,10 @@
 #include "data/verze_schematu.h"
 #include "sql/komentare.h"
 #include "sql/misto_chyby.h"
+#include "sql/plan_dotazu.h"
 #include "sql/spoustec.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -558,6 +560,54 @@ private slots:
         // The connection works on.
         spustSQL(db, QStringLiteral("SELECT 1"), sada);
         QCOMPARE(sada.cislo(0, 0), qint64(1));
+    }
+
+    // "Plán dotazu" plans and runs nothing: the rows stay, a second
+    // statement is refused before anything is done, a statement without
+    // steps says so; the tree is the sqlite3 shell's.
+    void planDotazu_data()
+    {
+        QTest::addColumn<QString>("prikaz");
+        QTest::addColumn<QString>("plan"); // lines joined by \n; empty: refused with chyba
+        QTest::addColumn<QString>("chyba");
+        QTest::newRow("a join with a subquery, comments and a semicolon")
+            << "-- plán\nSELECT * FROM t a JOIN t b ON b.id = a.id /* x */ WHERE a.name IN (SELECT name FROM t) ORDER BY a.name;"
+            << "QUERY PLAN\n|--SCAN a\n|--LIST SUBQUERY 1\n|  `--SCAN t\n|--SEARCH b USING INTEGER PRIMARY KEY (rowid=?)\n"
+               "`--USE TEMP B-TREE FOR ORDER BY\n"
+            << "";
+        QTest::newRow("a DELETE is planned, not run") << "DELETE FROM t WHERE id > 0" << "QUERY PLAN\n`--SEARCH t USING INTEGER PRIMARY KEY (rowid>?)\n"
+                                                      << "";
+        QTest::newRow("no steps") << "INSERT INTO t (name) VALUES ('x')"
+                                  << "QUERY PLAN\n(SQLite pro tento příkaz neuvádí žádné kroky plánu.)\n" << "";
+        QTest::newRow("two statements") << "SELECT 1; DELETE FROM t" << ""
+                                        << "Plán dotazu lze ukázat jen pro jeden příkaz.";
+        QTest::newRow("comments only") << "-- nic\n/* ; */" << "" << "Není zadán SQL dotaz.";
+        QTest::newRow("a syntax error") << "SELEKT 1" << "" << "SQLite3Connection1 : near \"SELEKT\": syntax error";
+    }
+    void planDotazu()
+    {
+        QFETCH(QString, prikaz);
+        QFETCH(QString, plan);
+        QFETCH(QString, chyba);
+        spustSQL(db, QStringLiteral("INSERT INTO t (name) VALUES ('a'), ('b')"), sada);
+        QString vysledek;
+        try {
+            vysledek = ::planDotazu(db, prikaz);
+            QVERIFY2(chyba.isEmpty(), qPrintable(vysledek));
+        } catch (const Chyba& e) {
+            QCOMPARE(e.zprava(), chyba);
+        }
+        QCOMPARE(vysledek.replace(QStringLiteral("\r\n"), QStringLiteral("\n")), plan);
+        QCOMPARE(cislo(QStringLiteral("SELECT count(*) FROM t")), qint64(2));
+        QVERIFY(!db.transakceAktivni());
+        if (!plan.startsWith(QLatin1String("QUERY PLAN\n|")))
+            return;
+        // The shell draws the same tree for the same statement.
+        db.zavri();
+        QProcess shell;
+        shell.start(QStringLiteral("sqlite3"), {m_soubor, QStringLiteral("EXPLAIN QUERY PLAN ") + prikaz});
+        QVERIFY(shell.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()), plan);
     }
 };
 

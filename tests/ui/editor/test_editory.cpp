@@ -1,17 +1,29 @@
 #include "editor/editor_sql.h"
+#include "editor/hledani.h"
 #include "hlavni/hlavni.h"
 #include "aplikace/ikony.h"
+#include "klavesnice.h"
 #include "skriptovane_dialogy.h"
 
 #include "app/program.h"
 #include "sql/vzory.h"
+#include "sqlite/spojeni.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -42,6 +54,25 @@ long pozice(QsciScintilla* e)
     return e->SendScintilla(SB::SCI_GETCURRENTPOS);
 }
 
+// The entries of the editor's completion list as it shows them.
+QStringList seznamDoplnovani(QsciScintilla* e)
+{
+    QStringList polozky;
+    if (!e->SendScintilla(SB::SCI_AUTOCACTIVE))
+        return polozky;
+    for (QListWidget* l : e->findChildren<QListWidget*>())
+        if (l->isVisible())
+            for (int i = 0; i < l->count(); ++i)
+                polozky << l->item(i)->text();
+    return polozky;
+}
+
+// The editor's selection as text.
+QString vyber(QsciScintilla* e)
+{
+    return e->selectedText();
+}
+
 QList<int> radkySeZnackou(QsciScintilla* e, int z)
 {
     QList<int> radky;
@@ -57,6 +88,25 @@ class TestEditory : public QObject {
 
     std::unique_ptr<SkriptovaneDialogy> d;
     std::unique_ptr<THlavni> okno;
+    QTemporaryDir m_data;
+
+    QString databaze() const { return m_data.filePath(QStringLiteral("editor.sqlite")); }
+    QString archiv() const { return m_data.filePath(QStringLiteral("archiv.sqlite")); }
+
+    // The window shown with the test database open; the keyboard in "SQL 1".
+    void pripoj()
+    {
+        okno->show();
+        okno->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        d->otevreni.append(databaze());
+        QTest::mouseClick(okno->findChild<QToolButton*>(QStringLiteral("Tl_Otevrit")), Qt::LeftButton);
+        QVERIFY(okno->spojeni().pripojeno());
+        QCOMPARE(QApplication::focusWidget(), okno->SynEdit[0]);
+        d->vymaz();
+    }
+
+    QsciScintilla* editor() const { return okno->SynEdit[0]; }
 
     QList<QsciScintilla*> vsechnyEditory() const
     {
@@ -71,6 +121,23 @@ class TestEditory : public QObject {
     }
 
 private slots:
+    void initTestCase()
+    {
+        // Czech settings: the order of the completion list's words.
+        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+        sqlite::nastavKnihovnu(cestaKnihovny(AdresarProgramu()));
+        Spojeni db;
+        db.otevri(databaze());
+        db.proved(QStringLiteral("CREATE TABLE osoby (id INTEGER PRIMARY KEY, jmeno TEXT, \"datum narození\" TEXT);"
+                                 "CREATE TABLE adresy (id INTEGER PRIMARY KEY, osoba INTEGER, mesto TEXT);"
+                                 "CREATE TABLE \"order\" (polozka TEXT);"
+                                 "CREATE INDEX adresy_osoba ON adresy (osoba);"));
+        Spojeni a;
+        a.otevri(archiv());
+        a.proved(QStringLiteral("CREATE TABLE faktury (cislo INTEGER, castka REAL);"
+                                "CREATE TABLE dodavatele (ico TEXT, nazev TEXT);"));
+    }
+
     void init()
     {
         d = std::make_unique<SkriptovaneDialogy>();
@@ -450,6 +517,387 @@ private slots:
             QVERIFY(!e->SendScintilla(SB::SCI_AUTOCACTIVE));
             QVERIFY(!e->isCallTipActive());
         }
+    }
+
+    // ---- Completion from the open database -----------------------------
+
+    // After "alias." the columns of the aliased table, the alias declared
+    // further on in the statement; typing narrows the list, Enter takes the
+    // entry, quoted where the name needs it.
+    void doplnovaniPoTeckeSAliasem()
+    {
+        pripoj();
+        napis(QStringLiteral("SELECT * FROM osoby o JOIN adresy a ON a.osoba = o."));
+        QCOMPARE(seznamDoplnovani(editor()), (QStringList{"datum narození", "id", "jmeno"}));
+        napis(QStringLiteral("da"));
+        stiskni(Qt::Key_Return);
+        QCOMPARE(editor()->text(), QStringLiteral("SELECT * FROM osoby o JOIN adresy a ON a.osoba = o.\"datum narození\""));
+        QVERIFY(!editor()->SendScintilla(SB::SCI_AUTOCACTIVE));
+        // The other alias, in front of the FROM that declares it.
+        editor()->clear();
+        napis(QStringLiteral("SELECT a.m FROM adresy AS a"));
+        editor()->SendScintilla(SB::SCI_GOTOPOS, 10UL);
+        napis(QStringLiteral("e"));
+        QVERIFY(!editor()->SendScintilla(SB::SCI_AUTOCACTIVE)); // two letters only
+        stiskni(Qt::Key_Space, Qt::ControlModifier);             // the one column that fits goes in at once
+        QCOMPARE(editor()->text(), QStringLiteral("SELECT a.mesto FROM adresy AS a"));
+        // One Ctrl+Z takes it back.
+        stiskni(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor()->text(), QStringLiteral("SELECT a.me FROM adresy AS a"));
+    }
+
+    // Three letters of a name open the list by itself; two do not. Where a
+    // table is expected, only tables (a keyword's name quoted).
+    void doplnovaniPoTrechPismenech()
+    {
+        pripoj();
+        napis(QStringLiteral("SELECT * FROM ad"));
+        QVERIFY(!editor()->SendScintilla(SB::SCI_AUTOCACTIVE));
+        napis(QStringLiteral("r"));
+        QCOMPARE(seznamDoplnovani(editor()), QStringList{"adresy"});
+        stiskni(Qt::Key_Tab);
+        QCOMPARE(editor()->text(), QStringLiteral("SELECT * FROM adresy"));
+        napis(QStringLiteral(", ord"));
+        QCOMPARE(seznamDoplnovani(editor()), QStringList{"order"});
+        stiskni(Qt::Key_Return);
+        QCOMPARE(editor()->text(), QStringLiteral("SELECT * FROM adresy, \"order\""));
+        // Keywords and columns elsewhere; a word typed whole closes the list,
+        // so Enter makes a new line.
+        napis(QStringLiteral(" WHERE mes"));
+        QCOMPARE(seznamDoplnovani(editor()), QStringList{"mesto"});
+        napis(QStringLiteral("to"));
+        QVERIFY(!editor()->SendScintilla(SB::SCI_AUTOCACTIVE));
+        stiskni(Qt::Key_Return);
+        QCOMPARE(editor()->text(), QStringLiteral("SELECT * FROM adresy, \"order\" WHERE mesto\r\n"));
+        napis(QStringLiteral("ord"));
+        QCOMPARE(seznamDoplnovani(editor()), QStringList{"ORDER"});
+        // Nothing inside a string.
+        stiskni(Qt::Key_Escape);
+        napis(QStringLiteral(" 'adr"));
+        QVERIFY(!editor()->SendScintilla(SB::SCI_AUTOCACTIVE));
+    }
+
+    // Ctrl+Space on a table of an attached database: the tables of that
+    // database after its name, the one that fits at once.
+    void ctrlMezernikNaPripojeneDatabazi()
+    {
+        pripoj();
+        napis(QStringLiteral("ATTACH DATABASE '") + archiv() + QStringLiteral("' AS archiv"));
+        stiskni(Qt::Key_F9);
+        QVERIFY(d->texty(QStringLiteral("schranka")).isEmpty());
+        stiskni(Qt::Key_A, Qt::ControlModifier);
+        stiskni(Qt::Key_Delete);
+        napis(QStringLiteral("SELECT * FROM archiv."));
+        QCOMPARE(seznamDoplnovani(editor()), (QStringList{"dodavatele", "faktury"}));
+        stiskni(Qt::Key_Escape);
+        napis(QStringLiteral("fa"));
+        stiskni(Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(editor()->text(), QStringLiteral("SELECT * FROM archiv.faktury"));
+        napis(QStringLiteral(" f WHERE f."));
+        QCOMPARE(seznamDoplnovani(editor()), (QStringList{"castka", "cislo"}));
+        // The database's name is offered among the names.
+        stiskni(Qt::Key_Escape);
+        napis(QStringLiteral(" AND "));
+        stiskni(Qt::Key_Space, Qt::ControlModifier);
+        const QStringList vse = seznamDoplnovani(editor());
+        for (const char* jmeno : {"archiv", "main", "osoby", "cislo", "castka", "SELECT", "count"})
+            QVERIFY2(vse.contains(QLatin1String(jmeno)), jmeno);
+        QVERIFY(!vse.contains(QStringLiteral("mesto"))); // a column of a table the statement does not name
+        stiskni(Qt::Key_Escape);
+    }
+
+    // A table made with F9 is offered at the next list, with its columns.
+    void doplnovaniPoCreateTable()
+    {
+        pripoj();
+        napis(QStringLiteral("SELECT * FROM nov"));
+        QVERIFY(!editor()->SendScintilla(SB::SCI_AUTOCACTIVE));
+        stiskni(Qt::Key_A, Qt::ControlModifier);
+        napis(QStringLiteral("CREATE TABLE nova_tabulka (sloupec_x, sloupec_y)"));
+        stiskni(Qt::Key_F9);
+        QVERIFY(d->texty(QStringLiteral("schranka")).isEmpty());
+        stiskni(Qt::Key_A, Qt::ControlModifier);
+        napis(QStringLiteral("SELECT * FROM nov"));
+        QCOMPARE(seznamDoplnovani(editor()), QStringList{"nova_tabulka"});
+        stiskni(Qt::Key_Return);
+        napis(QStringLiteral(" n WHERE n."));
+        QCOMPARE(seznamDoplnovani(editor()), (QStringList{"sloupec_x", "sloupec_y"}));
+        stiskni(Qt::Key_Escape);
+        // Dropped: gone from the list.
+        stiskni(Qt::Key_A, Qt::ControlModifier);
+        napis(QStringLiteral("DROP TABLE nova_tabulka"));
+        stiskni(Qt::Key_F9);
+        stiskni(Qt::Key_A, Qt::ControlModifier);
+        napis(QStringLiteral("SELECT * FROM nov"));
+        QVERIFY(!editor()->SendScintilla(SB::SCI_AUTOCACTIVE));
+    }
+
+    // A list that cannot hold every name that fits is made anew as the
+    // name grows, so that typing reaches the names left out.
+    void dlouhyVycetDoplnovani()
+    {
+        const QString mnoho = m_data.filePath(QStringLiteral("mnoho.sqlite"));
+        {
+            Spojeni db;
+            db.otevri(mnoho);
+            QString sql;
+            for (int i = 1; i <= 1200; ++i)
+                sql += QStringLiteral("CREATE TABLE t%1 (a);").arg(i);
+            db.proved(QStringLiteral("BEGIN;") + sql + QStringLiteral("COMMIT;"));
+        }
+        okno->show();
+        okno->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        d->otevreni.append(mnoho);
+        QTest::mouseClick(okno->findChild<QToolButton*>(QStringLiteral("Tl_Otevrit")), Qt::LeftButton);
+        d->vymaz();
+        napis(QStringLiteral("SELECT * FROM t"));
+        stiskni(Qt::Key_Space, Qt::ControlModifier);
+        const QStringList prvni = seznamDoplnovani(editor());
+        QCOMPARE(prvni.size(), 1000);
+        QVERIFY(!prvni.contains(QStringLiteral("t1200")));
+        // "t1" fits 312 names: all of them now; the list follows "t12" by itself.
+        napis(QStringLiteral("12"));
+        const QStringList dalsi = seznamDoplnovani(editor());
+        QCOMPARE(dalsi.size(), 312);
+        QVERIFY(dalsi.contains(QStringLiteral("t1200")));
+        QCOMPARE(editor()->SendScintilla(SB::SCI_AUTOCGETCURRENT), long(dalsi.indexOf(QStringLiteral("t12"))));
+        stiskni(Qt::Key_Escape);
+        QCOMPARE(editor()->text(), QStringLiteral("SELECT * FROM t12"));
+    }
+
+    // ---- Find and replace ------------------------------------------------
+
+    void hledaniANahrazeni()
+    {
+        pripoj();
+        const QString text = QStringLiteral("SELECT a, A, aa FROM t WHERE a = 'a';");
+        napis(text);
+        stiskni(Qt::Key_Home);
+        stiskni(Qt::Key_F, Qt::ControlModifier);
+        PruhHledani* pruh = okno->Pruh_Hledani;
+        QVERIFY(pruh->isVisible());
+        QCOMPARE(QApplication::focusWidget(), pruh->Ed_Hledat);
+        QVERIFY(!pruh->Ed_Nahradit->isVisible());
+        // Found while typed; F3 and Shift+F3 go on and back, round the end.
+        napis(QStringLiteral("a"));
+        QCOMPARE(editor()->SendScintilla(SB::SCI_GETSELECTIONSTART), 7L);
+        stiskni(Qt::Key_F3);
+        QCOMPARE(editor()->SendScintilla(SB::SCI_GETSELECTIONSTART), 10L); // "A": letter case aside
+        QTest::mouseClick(pruh->CB_Velikost, Qt::LeftButton);
+        QTest::mouseClick(pruh->CB_CelaSlova, Qt::LeftButton);
+        stiskni(Qt::Key_F3);
+        QCOMPARE(editor()->SendScintilla(SB::SCI_GETSELECTIONSTART), 29L); // whole words: not "aa"
+        stiskni(Qt::Key_F3);
+        QCOMPARE(editor()->SendScintilla(SB::SCI_GETSELECTIONSTART), 34L); // inside the quotes
+        stiskni(Qt::Key_F3);
+        QCOMPARE(editor()->SendScintilla(SB::SCI_GETSELECTIONSTART), 7L);
+        QCOMPARE(pruh->La_Vysledek->text(), QStringLiteral("Hledání pokračovalo od začátku."));
+        stiskni(Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(editor()->SendScintilla(SB::SCI_GETSELECTIONSTART), 34L);
+
+        // Esc: the strip goes, the editor has the keyboard.
+        stiskni(Qt::Key_Escape);
+        QVERIFY(!pruh->isVisible());
+        QCOMPARE(QApplication::focusWidget(), editor());
+
+        // Ctrl+H: one replaced, then all, all undone by one Ctrl+Z.
+        stiskni(Qt::Key_H, Qt::ControlModifier);
+        QVERIFY(pruh->Ed_Nahradit->isVisible());
+        QCOMPARE(pruh->Ed_Hledat->text(), QStringLiteral("a")); // the selection
+        stiskni(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), pruh->Ed_Nahradit);
+        napis(QStringLiteral("x"));
+        stiskni(Qt::Key_Return); // replaces the selected "a" and finds the next
+        const QString jedenNahrazen = QStringLiteral("SELECT a, A, aa FROM t WHERE a = 'x';");
+        QCOMPARE(editor()->text(), jedenNahrazen);
+        QTest::mouseClick(pruh->Tl_NahraditVse, Qt::LeftButton);
+        QCOMPARE(editor()->text(), QStringLiteral("SELECT x, A, aa FROM t WHERE x = 'x';"));
+        QCOMPARE(pruh->La_Vysledek->text(), QStringLiteral("Nahrazeno: 2"));
+        stiskni(Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), editor());
+        stiskni(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor()->text(), jedenNahrazen);
+        stiskni(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor()->text(), text);
+    }
+
+    // "Nahradit vše" with the options, through the strip's fields and
+    // buttons; every match once, a replacement holding the text found
+    // included, an empty match of a regular expression too; in the selection
+    // only; one Ctrl+Z takes it all back.
+    void nahraditVse_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("hledat");
+        QTest::addColumn<QString>("nahradit");
+        QTest::addColumn<QString>("volby"); // c: case, w: whole words, r: regular expression, s: selection
+        QTest::addColumn<int>("vyberOd");   // characters; the selection for "s"
+        QTest::addColumn<int>("vyberPo");
+        QTest::addColumn<QString>("potom");
+        QTest::addColumn<int>("pocet");
+        QTest::newRow("the replacement holds the text") << "ab ab" << "ab" << "abab" << "" << 0 << 0 << "abab abab" << 2;
+        QTest::newRow("letter case aside") << "Ab aB ab" << "ab" << "x" << "" << 0 << 0 << "x x x" << 3;
+        QTest::newRow("letter case") << "Ab aB ab" << "ab" << "x" << "c" << 0 << 0 << "Ab aB x" << 1;
+        QTest::newRow("whole words") << "id idx id_1 id" << "id" << "k" << "w" << 0 << 0 << "k idx id_1 k" << 2;
+        QTest::newRow("regular expression with a group")
+            << "t1, t22, t3" << "t([0-9]+)" << "s\\1" << "r" << 0 << 0 << "s1, s22, s3" << 3;
+        QTest::newRow("empty matches at the lines' starts") << "ab\ncd" << "^" << "-- " << "r" << 0 << 0
+                                                            << "-- ab\r\n-- cd" << 2;
+        QTest::newRow("beyond ASCII") << "žluť žluť" << "luť" << "ŁŤ" << "" << 0 << 0 << "žŁŤ žŁŤ" << 2;
+        QTest::newRow("in the selection only") << "a a a a" << "a" << "bb" << "s" << 2 << 5 << "a bb bb a" << 2;
+    }
+    void nahraditVse()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, hledat);
+        QFETCH(QString, nahradit);
+        QFETCH(QString, volby);
+        QFETCH(int, vyberOd);
+        QFETCH(int, vyberPo);
+        QFETCH(QString, potom);
+        QFETCH(int, pocet);
+        pripoj();
+        napis(text);
+        const QString napsano = editor()->text();
+        if (volby.contains(QLatin1Char('s'))) {
+            stiskni(Qt::Key_Home);
+            for (int i = 0; i < vyberOd; ++i)
+                stiskni(Qt::Key_Right);
+            for (int i = vyberOd; i < vyberPo; ++i)
+                stiskni(Qt::Key_Right, Qt::ShiftModifier);
+        }
+        stiskni(Qt::Key_H, Qt::ControlModifier);
+        PruhHledani* pruh = okno->Pruh_Hledani;
+        stiskni(Qt::Key_A, Qt::ControlModifier);
+        napis(hledat);
+        QTest::mouseClick(pruh->Ed_Nahradit, Qt::LeftButton);
+        napis(nahradit);
+        const QList<std::pair<char, QCheckBox*>> moznosti{
+            {'c', pruh->CB_Velikost}, {'w', pruh->CB_CelaSlova}, {'r', pruh->CB_Regularni}, {'s', pruh->CB_VeVyberu}};
+        for (const auto& [znak, volba] : moznosti)
+            if (volby.contains(QLatin1Char(znak)) != volba->isChecked())
+                QTest::mouseClick(volba, Qt::LeftButton);
+        QTest::mouseClick(pruh->Tl_NahraditVse, Qt::LeftButton);
+        QCOMPARE(editor()->text(), potom);
+        QCOMPARE(pruh->La_Vysledek->text(), QStringLiteral("Nahrazeno: %1").arg(pocet));
+        stiskni(Qt::Key_Escape);
+        stiskni(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor()->text(), napsano);
+        for (const auto& moznost : moznosti)
+            moznost.second->setChecked(false);
+    }
+
+    // ---- Small habits --------------------------------------------------
+
+    // Ctrl+/ on three selected lines, and back to the text as it was.
+    void komentarTriRadky()
+    {
+        pripoj();
+        const QString text = QStringLiteral("SELECT 1\nFROM t\n\nWHERE x;\nSELECT 2");
+        napis(text);
+        const QString napsano = editor()->text();
+        stiskni(Qt::Key_Home);
+        stiskni(Qt::Key_Up, Qt::ShiftModifier);
+        stiskni(Qt::Key_Up, Qt::ShiftModifier);
+        stiskni(Qt::Key_Up, Qt::ShiftModifier);
+        stiskni(Qt::Key_Up, Qt::ShiftModifier);
+        stiskni(Qt::Key_Slash, Qt::ControlModifier);
+        QCOMPARE(editor()->text(), QStringLiteral("-- SELECT 1\r\n-- FROM t\r\n\r\n-- WHERE x;\r\nSELECT 2"));
+        stiskni(Qt::Key_Slash, Qt::ControlModifier);
+        QCOMPARE(editor()->text(), napsano);
+        // The caret's line without a selection; one Ctrl+Z each.
+        stiskni(Qt::Key_Down);
+        stiskni(Qt::Key_Down);
+        stiskni(Qt::Key_Slash, Qt::ControlModifier);
+        QCOMPARE(editor()->text(), QStringLiteral("SELECT 1\r\nFROM t\r\n\r\nWHERE x;\r\n-- SELECT 2"));
+        stiskni(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor()->text(), napsano);
+    }
+
+    // Ctrl+G: the number asked for, the caret at that line's start.
+    void prejitNaRadek()
+    {
+        pripoj();
+        napis(QStringLiteral("SELECT 1\nFROM t\nWHERE x"));
+        d->vstupy = {QStringLiteral("2"), QStringLiteral("99"), QStringLiteral("nula")};
+        stiskni(Qt::Key_G, Qt::ControlModifier);
+        int radek = 0, sloupec = 0;
+        editor()->getCursorPosition(&radek, &sloupec);
+        QCOMPARE(radek, 1);
+        QCOMPARE(sloupec, 0);
+        QCOMPARE(d->zaznamy.at(0).druh, QStringLiteral("vstup"));
+        QCOMPARE(d->zaznamy.at(0).titulek, QStringLiteral("Přejít na řádek"));
+        QCOMPARE(d->zaznamy.at(0).okno.text, QStringLiteral("Číslo řádku (1 až 3):"));
+        QCOMPARE(d->zaznamy.at(0).text, QStringLiteral("3")); // the caret's line
+        stiskni(Qt::Key_G, Qt::ControlModifier); // beyond the end: the last line
+        editor()->getCursorPosition(&radek, &sloupec);
+        QCOMPARE(radek, 2);
+        stiskni(Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(d->texty(QStringLiteral("zprava")), QStringList{"Číslo řádku musí být celé číslo od 1 do 3."});
+        editor()->getCursorPosition(&radek, &sloupec);
+        QCOMPARE(radek, 2);
+        QCOMPARE(QApplication::focusWidget(), editor());
+        d->vymaz();
+    }
+
+    // Ctrl+Shift+Enter on the middle one of three statements: it alone is
+    // selected and run, the log shows it alone.
+    void prikazPodKurzorem()
+    {
+        pripoj();
+        napis(QStringLiteral("SELECT 1 AS prvni;\nSELECT 2 AS druhy,\n  'dva' AS text;\nSELECT 3 AS treti;"));
+        stiskni(Qt::Key_Up);
+        stiskni(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(d->texty(QStringLiteral("schranka")).isEmpty());
+        QCOMPARE(vyber(editor()), QStringLiteral("SELECT 2 AS druhy,\r\n  'dva' AS text;"));
+        QCOMPARE(okno->vysledek().pocetPoli(), 2);
+        QCOMPARE(okno->vysledek().pole(0).jmeno, QStringLiteral("druhy"));
+        const QString log = okno->SynEdit_log->text();
+        QVERIFY2(log.contains(QStringLiteral("SELECT 2 AS druhy,\r\n  'dva' AS text;")), qPrintable(log));
+        QVERIFY2(!log.contains(QStringLiteral("prvni")) && !log.contains(QStringLiteral("treti")), qPrintable(log));
+        // A failing one: the message and the mark as for F9 on a selection.
+        stiskni(Qt::Key_A, Qt::ControlModifier);
+        napis(QStringLiteral("SELECT 1;\nSELECT nic FROM osoby;\nSELECT 3;"));
+        stiskni(Qt::Key_Up);
+        stiskni(Qt::Key_Enter, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(d->texty(QStringLiteral("schranka")),
+                 QStringList{"Chyba: SQLite3Connection1 : no such column: nic"});
+        int radek = 0, sloupec = 0;
+        editor()->getCursorPosition(&radek, &sloupec);
+        QCOMPARE(radek, 1);
+        QCOMPARE(sloupec, 7);
+        d->vymaz();
+    }
+
+    // "Plán dotazu" of a join, from the menu: the tree that the sqlite3 shell
+    // draws for the same statement in the same file.
+    void planSpojeni()
+    {
+        pripoj();
+        const QString dotaz = QStringLiteral("SELECT o.jmeno, a.mesto FROM osoby o JOIN adresy a ON a.osoba = o.id "
+                                             "WHERE o.id IN (SELECT osoba FROM adresy) ORDER BY 1");
+        napis(QStringLiteral("SELECT 1;\n") + dotaz + QStringLiteral(";\nSELECT 2;"));
+        stiskni(Qt::Key_Up);
+        QMenu* nastroje = okno->menuBar()->findChild<QMenu*>(QStringLiteral("HMenu_Nastroje"));
+        QVERIFY(nastroje);
+        nastroje->popup(QPoint(0, 0));
+        QTRY_VERIFY(nastroje->isVisible());
+        QTest::mouseClick(nastroje, Qt::LeftButton, {}, nastroje->actionGeometry(okno->Akce_PlanDotazu).center());
+        QTRY_COMPARE(d->texty(QStringLiteral("okno")).size(), 1);
+        const auto& z = d->zaznamy.constLast();
+        QCOMPARE(z.titulek, QStringLiteral("Plán dotazu"));
+        QProcess shell;
+        shell.start(QStringLiteral("sqlite3"), {databaze(), QStringLiteral("EXPLAIN QUERY PLAN ") + dotaz});
+        QVERIFY(shell.waitForFinished(30000));
+        const QString ocekavany = QString::fromUtf8(shell.readAllStandardOutput());
+        QVERIFY2(ocekavany.contains(QStringLiteral("SCAN")) && ocekavany.contains(QStringLiteral("SEARCH")),
+                 qPrintable(ocekavany));
+        QCOMPARE(QString(z.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), ocekavany);
+        // Nothing ran: no result, nothing in the log but the connection.
+        QVERIFY(!okno->vysledek().otevrena());
+        QVERIFY(!okno->SynEdit_log->text().contains(QStringLiteral("Zahájeno")));
+        d->vymaz();
     }
 };
 

@@ -62,6 +62,28 @@ void operator delete[](void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+// The forms that do not throw (std::stable_sort's buffer) come from the
+// same malloc, so that the deletes above free what they get.
+void* operator new(std::size_t velikost, const std::nothrow_t&) noexcept
+{
+    try {
+        return operator new(velikost);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t velikost, const std::nothrow_t& t) noexcept
+{
+    return operator new(velikost, t);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
 // The result's blocks are aligned to huge pages.
 void* operator new(std::size_t velikost, std::align_val_t zarovnani)
 {

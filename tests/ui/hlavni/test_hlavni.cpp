@@ -77,9 +77,9 @@ private slots:
                                   "Akce_usporadat_historii", "Akce_NapovedaOnLine", "Akce_Tutorial",
                                   "Akce_Dokum", "Akce_Domu", "Akce_OProgramu", "Akce_Kopirovat"};
         const QList<QAction*> akce = okno->findChildren<QAction*>(QRegularExpression(QStringLiteral("^Akce_")));
-        // 27 of the window, Kopírovat, the table designer's two and the eleven
-        // commands of editing in the grid.
-        QCOMPARE(akce.size(), 41);
+        // The 28 of the design, the table designer's two, the nine tools of
+        // the editors and the eleven commands of editing in the grid.
+        QCOMPARE(akce.size(), 50);
         for (QAction* a : akce)
             QVERIFY2(a->isEnabled() == zapnute.contains(a->objectName()), qPrintable(a->objectName()));
     }
@@ -165,7 +165,8 @@ private slots:
         QCOMPARE(polozky, (QStringList{
             "Akce_Novy,Akce_Otevrit,Akce_Zavrit,-,Akce_ZalohaSQL,Akce_SpustitSkript,-,Akce_KonecProgramu",
             "Akce_SpustitSQL,Akce_VypisTabulek,Akce_usporadat_historii,-,Akce_Import,-,Akce_NovaTabulka,"
-            "Akce_UpravitTabulku,-,Akce_UpravitData",
+            "Akce_UpravitTabulku,-,Akce_UpravitData,-,Akce_SpustitPrikaz,Akce_PlanDotazu,Akce_HistoriePrikazu,-,"
+            "Akce_Hledat,Akce_Nahradit,Akce_PrejitNaRadek,Akce_Komentar",
             "Akce_NapovedaOnLine,Akce_Dokum,Akce_Tutorial,-,Akce_Domu,Akce_OProgramu"}));
     }
 

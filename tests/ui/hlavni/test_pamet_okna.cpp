@@ -13,10 +13,13 @@
 #include "skriptovane_dialogy.h"
 
 #include "app/program.h"
+#include "dialogy/historie_prikazu_okno.h"
 #include "history/historie.h"
+#include "history/historie_prikazu.h"
 #include "history/texty_sql.h"
 #include "sqlite/spojeni.h"
 #include "soubory.h"
+#include "zakaz_zapisu.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -28,6 +31,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
 #include <QProcess>
 #include <QScreen>
 #include <QSettings>
@@ -58,6 +64,13 @@ QStringList ulozene(const QString& adresar, const QString& databaze)
         return texty;
     }
     return {QStringLiteral("(none)")};
+}
+
+// A window that a command shows, activated as a window manager does it.
+bool aktivuj(QWidget& w)
+{
+    w.activateWindow();
+    return QTest::qWaitFor([&w] { return QApplication::activeWindow() == &w; }, 5000);
 }
 
 QString sCrLf(QString text)
@@ -336,25 +349,220 @@ private slots:
         QCOMPARE(texty(), (QStringList{sCrLf(text), "", "", ""}));
     }
 
-    // Texts of files that are gone stay until they are a year old; texts of
-    // files that are still there stay.
+    // Texts of files found missing over a year ago go at start-up; texts of
+    // files found missing lately, of files still there and of files whose
+    // folder is not there (an unplugged drive) stay.
     void uklid()
     {
         const QString chybi = cesta(QStringLiteral("presunuta.sqlite"));
         const QString a = cesta(QStringLiteral("a.sqlite"));
+        const QString odpojena = m_data.filePath(QStringLiteral("usb/data.sqlite"));
         const QDateTime ted = QDateTime::currentDateTimeUtc();
-        ulozTextySQL(adresarTextu(), klicDatabaze(chybi), {"SELECT 'stará'", "", "", ""}, ted.addDays(-400));
+        ulozTextySQL(adresarTextu(), klicDatabaze(chybi), {"SELECT 'stará'", "", "", ""}, ted.addDays(-800));
         ulozTextySQL(adresarTextu(), klicDatabaze(a), {"SELECT 'stará a'", "", "", ""}, ted.addDays(-800));
+        ulozTextySQL(adresarTextu(), klicDatabaze(odpojena), {"SELECT 'na disku'", "", "", ""}, ted.addDays(-800));
+        // The clean-up of a start 400 days ago found the first one missing.
+        QCOMPARE(uklidTextySQL(adresarTextu(), ted.addDays(-400)), 0);
         const QString chybiNedavno = cesta(QStringLiteral("nedavno.sqlite"));
-        ulozTextySQL(adresarTextu(), klicDatabaze(chybiNedavno), {"", "SELECT 'nová'", "", ""}, ted.addDays(-300));
+        ulozTextySQL(adresarTextu(), klicDatabaze(chybiNedavno), {"", "SELECT 'nová'", "", ""}, ted.addDays(-800));
+        QCOMPARE(uklidTextySQL(adresarTextu(), ted.addDays(-300)), 0);
         QVERIFY(zapis(QDir(adresarTextu()).filePath(QStringLiteral("cizi.json")), "{\"x\": 1}"));
         spust();
-        QCOMPARE(QDir(adresarTextu()).entryList(QDir::Files).size(), 3);
+        QCOMPARE(QDir(adresarTextu()).entryList(QDir::Files).size(), 4);
         QVERIFY(!nactiTextySQL(adresarTextu(), klicDatabaze(chybi)).has_value());
         QVERIFY(nactiTextySQL(adresarTextu(), klicDatabaze(chybiNedavno)).has_value());
+        QVERIFY(nactiTextySQL(adresarTextu(), klicDatabaze(odpojena)).has_value());
         QVERIFY(QFile::exists(QDir(adresarTextu()).filePath(QStringLiteral("cizi.json"))));
         otevri(a);
         QCOMPARE(texty().at(0), QStringLiteral("SELECT 'stará a'"));
+    }
+
+    // The texts cannot be kept (a data folder that takes no changes):
+    // "Zavřít" and the program's end ask before the texts are lost, and "Ne"
+    // keeps the database open with the texts in the tabs.
+    void neulozeneTextySeNeztrati()
+    {
+        spust();
+        const QString a = cesta(QStringLiteral("a.sqlite"));
+        otevri(a);
+        QVERIFY(QDir().mkpath(adresarTextu()));
+        std::optional<ZakazZapisu> zamek(std::in_place, adresarTextu());
+        if (!zamek->funguje())
+            QSKIP(qPrintable(QStringLiteral("Cannot make a folder read-only for root here: ") + zamek->proc()));
+        pis(2, QStringLiteral("SELECT 'neztratit'"));
+
+        d->odpovedi = {tlacitko::Ne};
+        klikni("Tl_Zavrit");
+        QCOMPARE(d->zaznamy.size(), 2); // the open dialog and the question
+        const auto otazka = d->zaznamy.last();
+        QCOMPARE(otazka.druh, QStringLiteral("schranka"));
+        QCOMPARE(otazka.titulek, QStringLiteral("Zavření databáze"));
+        QVERIFY2(otazka.text.startsWith(QStringLiteral("Texty SQL se nepodařilo uložit do složky"))
+                     && otazka.text.endsWith(QStringLiteral("Chcete databázi přesto zavřít? Neuložené texty SQL budou ztraceny.")),
+                 qPrintable(otazka.text));
+        QCOMPARE(otazka.priznaky, priznak::AnoNe | priznak::IkonaVarovani | priznak::DruheTlacitko);
+        QVERIFY(okno->spojeni().pripojeno());
+        QCOMPARE(texty(), (QStringList{"", "SELECT 'neztratit'", "", ""}));
+
+        // The close box: the same question; "Ne" keeps the window.
+        d->odpovedi = {tlacitko::Ne};
+        okno->close();
+        QVERIFY(okno->isVisible());
+        QCOMPARE(d->zaznamy.last().titulek, QStringLiteral("Ukončení programu"));
+        QVERIFY(d->zaznamy.last().text.endsWith(QStringLiteral("Chcete program přesto ukončit? Neuložené texty SQL budou ztraceny.")));
+        QCOMPARE(texty().at(1), QStringLiteral("SELECT 'neztratit'"));
+
+        // The folder takes changes again: the texts are kept, nothing asked.
+        zamek.reset();
+        d->vymaz();
+        klikni("Tl_Zavrit");
+        QVERIFY(d->zaznamy.isEmpty());
+        QVERIFY(!okno->spojeni().pripojeno());
+        QCOMPARE(ulozene(adresarTextu(), a), (QStringList{"", "SELECT 'neztratit'", "", ""}));
+
+        // "Ano" lets the texts go as the user said.
+        otevri(a);
+        zamek.emplace(adresarTextu());
+        pis(2, QStringLiteral(" + 1"));
+        d->vymaz();
+        d->odpovedi = {tlacitko::Ano};
+        klikni("Tl_Zavrit");
+        QVERIFY(!okno->spojeni().pripojeno());
+        QCOMPARE(d->zaznamy.size(), 1);
+        zamek.reset();
+        QCOMPARE(ulozene(adresarTextu(), a), (QStringList{"", "SELECT 'neztratit'", "", ""}));
+    }
+
+    // Two windows on the same database: what each keeps reaches the file
+    // without losing what the other kept. A tab changed in one window only
+    // takes its text (the other window shows it at its next save); a tab
+    // changed in both keeps both texts, the other one's below a comment.
+    void dveOknaNaJedneDatabazi()
+    {
+        spust();
+        const QString a = cesta(QStringLiteral("a.sqlite"));
+        otevri(a);
+        std::unique_ptr<THlavni> prvni = std::move(okno);
+        spust();
+        otevri(a);
+        THlavni* druhe = okno.get();
+
+        prvni->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(prvni.get()));
+        okno.swap(prvni); // pis() types into okno
+        pis(1, QStringLiteral("SELECT 'z prvního'"));
+        pis(3, QStringLiteral("SELECT 3"));
+        klikni("Tl_Zavrit");
+        okno.swap(prvni);
+
+        druhe->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(druhe));
+        pis(2, QStringLiteral("SELECT 'z druhého'"));
+        pis(3, QStringLiteral("SELECT 33"));
+        // The pause in typing keeps the texts: the second window now shows
+        // the first one's tab 1 and both texts of tab 3.
+        QTRY_COMPARE_WITH_TIMEOUT(texty().at(0), QStringLiteral("SELECT 'z prvního'"), 10000);
+        const QStringList sloucene = texty();
+        QCOMPARE(sloucene.at(1), QStringLiteral("SELECT 'z druhého'"));
+        QVERIFY2(sloucene.at(2).startsWith(QStringLiteral("SELECT 33\r\n\r\n-- Text této karty z jiného okna téže databáze"))
+                     && sloucene.at(2).endsWith(QStringLiteral(":\r\nSELECT 3")),
+                 qPrintable(sloucene.at(2)));
+        QCOMPARE(ulozene(adresarTextu(), a), sloucene);
+        QVERIFY(okno->SynEdit_log->text().contains(QStringLiteral("převzato na kartách: SQL 1")));
+        // One Ctrl+Z takes the other window's text of tab 3 away again.
+        QCOMPARE(okno->PageControlSQL->currentIndex(), 2);
+        stiskni(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(texty().at(2), QStringLiteral("SELECT 33"));
+        klikni("Tl_Zavrit");
+        QCOMPARE(ulozene(adresarTextu(), a).at(2), QStringLiteral("SELECT 33"));
+        prvni.reset();
+    }
+
+    // ------------------------------------------------ history of statements
+
+    // What ran is kept with its outcome beside the texts; "Historie
+    // příkazů" finds it as the user types, Enter takes it back into the
+    // editor, F9 runs it.
+    void historiePrikazu()
+    {
+        spust();
+        const QString a = cesta(QStringLiteral("a.sqlite"));
+        otevri(a);
+        for (const char* prikaz : {"SELECT 'první' AS x", "SELECT 'druhý' AS x", "SELECT nic FROM t"}) {
+            pis(1, QString());
+            stiskni(Qt::Key_A, Qt::ControlModifier);
+            napis(QString::fromUtf8(prikaz));
+            stiskni(Qt::Key_F9);
+        }
+        QCOMPARE(d->texty(QStringLiteral("schranka")), QStringList{"Chyba: SQLite3Connection1 : no such column: nic"});
+        QTRY_COMPARE(nactiHistoriiPrikazu(adresarTextu(), klicDatabaze(a)).size(), 3);
+        const QList<PrikazHistorie> h = nactiHistoriiPrikazu(adresarTextu(), klicDatabaze(a));
+        QCOMPARE(h[0].text, QStringLiteral("SELECT nic FROM t"));
+        QCOMPARE(h[0].chyba, QStringLiteral("SQLite3Connection1 : no such column: nic"));
+        QCOMPARE(h[1].text, QStringLiteral("SELECT 'druhý' AS x"));
+        QCOMPARE(h[1].radku, qint64(1));
+        QVERIFY(h[1].cas.isValid() && h[1].cas <= h[0].cas);
+        // tabulomat.ini keeps the recent files only.
+        QSettings s(ini(), QSettings::IniFormat);
+        QCOMPARE(s.childGroups(), QStringList{QStringLiteral("Historie")});
+
+        stiskni(Qt::Key_A, Qt::ControlModifier);
+        stiskni(Qt::Key_Delete);
+        QStringList videno;
+        azSeUkaze<OknoHistoriePrikazu>(okno.get(), [&](OknoHistoriePrikazu& h) {
+            videno << h.La_Pocet->text();
+            // The keyboard is in the search field once the window is active
+            // (the window manager activates it; offscreen, the test does).
+            if (!aktivuj(h) || QApplication::focusWidget() != h.Ed_Hledat) {
+                videno << QStringLiteral("(the search field has no keyboard)");
+                h.reject();
+                return;
+            }
+            napis(QStringLiteral("PRV"));
+            videno << h.La_Pocet->text() << h.Seznam->model()->index(0, 3).data().toString();
+            stiskni(Qt::Key_Return);
+        });
+        stiskni(Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(videno, (QStringList{"3 z 3", "1 z 3", "SELECT 'první' AS x"}));
+        QsciScintilla* e = okno->SynEdit[0];
+        QCOMPARE(e->text(), QStringLiteral("SELECT 'první' AS x"));
+        QCOMPARE(e->selectedText(), QStringLiteral("SELECT 'první' AS x"));
+        // The main window active again, as the window manager makes it.
+        QVERIFY(aktivuj(*okno));
+        QCOMPARE(QApplication::focusWidget(), e);
+
+        // F9 in the window: taken back on a line of its own and run.
+        stiskni(Qt::Key_End);
+        QCOMPARE(e->selectedText(), QString());
+        videno.clear();
+        azSeUkaze<OknoHistoriePrikazu>(okno.get(), [&](OknoHistoriePrikazu& h) {
+            videno << h.Seznam->model()->index(0, 3).data().toString() << h.Seznam->model()->index(0, 2).data().toString();
+            if (!aktivuj(h)) {
+                h.reject();
+                return;
+            }
+            napis(QStringLiteral("druh"));
+            stiskni(Qt::Key_F9);
+        });
+        stiskni(Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(videno, (QStringList{"SELECT nic FROM t", "SQLite3Connection1 : no such column: nic"}));
+        QCOMPARE(e->text(), QStringLiteral("SELECT 'první' AS x\r\nSELECT 'druhý' AS x"));
+        QCOMPARE(okno->vysledek().surovyText(0, 0), QStringLiteral("druhý"));
+        QTRY_COMPARE(nactiHistoriiPrikazu(adresarTextu(), klicDatabaze(a)).size(), 4);
+        // Esc closes the window and takes nothing.
+        QVERIFY(aktivuj(*okno));
+        bool zavreno = false;
+        azSeUkaze<OknoHistoriePrikazu>(okno.get(), [&](OknoHistoriePrikazu& h) {
+            if (aktivuj(h))
+                stiskni(Qt::Key_Escape);
+            zavreno = !h.isVisible();
+            if (!zavreno)
+                h.reject();
+        });
+        stiskni(Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(zavreno);
+        QCOMPARE(e->text(), QStringLiteral("SELECT 'první' AS x\r\nSELECT 'druhý' AS x"));
+        d->vymaz();
     }
 
     // --------------------------------------------------------- window state

@@ -13,8 +13,10 @@ packages=(
   qt6-base-private-dev
   libqscintilla2-qt6-dev
   libsqlite3-dev sqlite3
-  libexpat1-dev rapidjson-dev
+  libexpat1-dev rapidjson-dev libicu-dev
   python3
+  # The grid's Czech order is tested against glibc's cs_CZ.UTF-8 collation.
+  locales
 )
 if [ "${1:-}" = "--package" ]; then
   # dpkg-shlibdeps (dpkg-dev) and file find the package's dependencies;
@@ -28,9 +30,17 @@ for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [ "$status" = "install ok installed" ] || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+# The Czech locale for that test, generated once (kept in /etc/locale.gen).
+if ! locale -a 2>/dev/null | grep -qiE '^cs_CZ\.utf-?8$'; then
+  echo "Generating the locale cs_CZ.UTF-8"
+  $sudo sed -i -E 's/^# *(cs_CZ\.UTF-8 UTF-8)/\1/' /etc/locale.gen
+  grep -qE '^cs_CZ\.UTF-8 UTF-8' /etc/locale.gen || echo 'cs_CZ.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+  $sudo locale-gen >/dev/null
+fi

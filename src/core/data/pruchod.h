@@ -20,8 +20,10 @@ private:
 
 // The one walk over every record, shared by the export writers and the
 // column dump: suspends the set's notifications, moves to the first record
-// and calls zaznam(row) for each record in turn, the row counted from 0,
-// until the set is past its last record. The progress callback is told the
+// and calls zaznam(row) for each record in turn, in the order the records
+// are shown (a sort, a filter), row being the record's stored row for
+// reading its values (the record's position is sada.cisloZaznamu()), until
+// the set is past its last record. The progress callback is told the
 // records done of the set's record count. The notifications are resumed on
 // every way out; the set is then on its last record (or on the record where
 // an error or a cancel stopped the walk). False when the progress callback
@@ -40,11 +42,11 @@ bool projdiZaznamy(SadaVysledku& sada, const Prubeh& prubeh, F&& zaznam)
     const qint64 maska = prubeh.intervalMs > 0 ? 63 : 0;
     sada.prvni();
     while (!sada.eof()) {
-        const qint64 radek = sada.cisloZaznamu() - 1;
-        zaznam(radek);
+        const qint64 pozice = sada.cisloZaznamu() - 1;
+        zaznam(sada.ulozenyRadek(pozice));
         sada.dalsi();
-        if (prubeh.hlaseni && (radek & maska) == maska && hodiny.elapsed() >= prubeh.intervalMs) {
-            if (!prubeh.hlaseni({radek + 1, celkem}))
+        if (prubeh.hlaseni && (pozice & maska) == maska && hodiny.elapsed() >= prubeh.intervalMs) {
+            if (!prubeh.hlaseni({pozice + 1, celkem}))
                 return false;
             hodiny.restart();
         }

@@ -5,6 +5,7 @@
 #include "sqlite/spojeni.h"
 #include "sqlite/sqlite_api.h"
 
+#include <algorithm>
 #include <cstring>
 
 SadaVysledku::SadaVysledku(QObject* rodic) : QObject(rodic) {}
@@ -128,6 +129,9 @@ void SadaVysledku::zavri()
     m_puvod.clear();
     m_textPrikazu.clear();
     m_sloupcu = 0;
+    m_poradi = PoradiRadku();
+    m_maPoradi = false;
+    m_filtrovano = false;
     m_bunky.vymaz();
     m_pocet = 0;
     m_ulozeno = 0;
@@ -137,6 +141,44 @@ void SadaVysledku::zavri()
     m_otevrena = false;
     if (neco)
         emit poZmeneStruktury();
+}
+
+void SadaVysledku::nastavPoradi(PoradiRadku poradi, bool filtrovano)
+{
+    if (!m_otevrena)
+        return;
+    const qint64 radek = radekZaznamu();
+    emit predZmenouPoradi();
+    m_poradi = std::move(poradi);
+    m_maPoradi = true;
+    m_filtrovano = filtrovano;
+    m_pocet = m_poradi.size();
+    qint64 pozice = 0;
+    if (radek >= 0) {
+        const quint32* p = std::find(m_poradi.begin(), m_poradi.end(), quint32(radek));
+        if (p != m_poradi.end())
+            pozice = p - m_poradi.begin();
+    }
+    m_pozice = pozice;
+    m_eof = m_pocet == 0;
+    emit poZmenePoradi();
+    oznam();
+}
+
+void SadaVysledku::zrusPoradi()
+{
+    if (!m_maPoradi)
+        return;
+    const qint64 radek = radekZaznamu();
+    emit predZmenouPoradi();
+    m_poradi = PoradiRadku();
+    m_maPoradi = false;
+    m_filtrovano = false;
+    m_pocet = m_ulozeno;
+    m_pozice = radek >= 0 ? radek : 0;
+    m_eof = m_pocet == 0;
+    emit poZmenePoradi();
+    oznam();
 }
 
 int SadaVysledku::indexPole(const QString& jmeno) const
@@ -262,6 +304,11 @@ void SadaVysledku::odeberRadky(const std::vector<qint64>& serazene)
 
 void SadaVysledku::dokonciPrepis()
 {
+    // Rows were added and removed: an order of the records made before
+    // (a sort, a filter) names stored rows that moved, so it goes.
+    m_poradi = PoradiRadku();
+    m_maPoradi = false;
+    m_filtrovano = false;
     m_pocet = m_ulozeno;
     m_zverejneno = m_ulozeno;
     m_pozice = qBound<qint64>(0, m_pozice, qMax<qint64>(0, m_pocet - 1));

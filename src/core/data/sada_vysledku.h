@@ -2,6 +2,7 @@
 
 #include "data/pole.h"
 #include "data/sloupce.h"
+#include "data/poradi_radku.h"
 #include "data/typ_pole.h"
 #include "data/uloziste_bunek.h"
 
@@ -17,6 +18,13 @@
 // A fetched result: its fields, every row stored compactly (a typed 16-byte
 // cell per value, text and blob bytes in a shared arena), a current record
 // and a change notification for the grid and the record counter.
+//
+// Records and stored rows: the records are the rows as they are shown. A
+// sort or a filter gives them an order of stored rows (nastavPoradi); without
+// one, record i is stored row i. Everything that speaks of records (the
+// count, the current record, the moves, the walk) follows that order; the
+// values are read by stored row, and ulozenyRadek() is the one way from a
+// record to its stored row.
 class SadaVysledku : public QObject {
     Q_OBJECT
 
@@ -57,6 +65,25 @@ public:
     // (pribylyRadky); called now and then during a long fetch.
     void zverejniRadky();
 
+    // The order of the records: stored row numbers, those that a filter lets
+    // through, in the order of a sort. The current record keeps its stored
+    // row when that row is shown; otherwise the first record becomes the
+    // current one. filtrovano: some rows are left out. Fetching and closing
+    // drop the order.
+    void nastavPoradi(PoradiRadku poradi, bool filtrovano);
+    // Back to the stored order, every row shown.
+    void zrusPoradi();
+    bool maPoradi() const { return m_maPoradi; }
+    bool filtrovana() const { return m_maPoradi && m_filtrovano; }
+    const PoradiRadku& poradi() const { return m_poradi; }
+    // The stored row of the record at 0-based position zaznam.
+    qint64 ulozenyRadek(qint64 zaznam) const { return m_maPoradi ? qint64(m_poradi[zaznam]) : zaznam; }
+    // The stored row of the current record; -1 when there is none.
+    qint64 radekZaznamu() const { return m_pocet == 0 ? -1 : ulozenyRadek(m_pozice); }
+    // The rows the grid shows: during a fetch the rows stored so far, then
+    // the records.
+    qint64 zobrazeno() const { return m_maPoradi ? m_poradi.size() : m_ulozeno; }
+
     // Records: numbered from 1; 0 means no current record.
     qint64 pocetZaznamu() const { return m_pocet; }
     qint64 cisloZaznamu() const { return m_pocet == 0 ? 0 : m_pozice + 1; }
@@ -68,7 +95,7 @@ public:
     void posledni();
     void presunNa(qint64 cislo);
 
-    // Values by 0-based row and column.
+    // Values by 0-based stored row and column.
     int typHodnoty(qint64 radek, int sloupec) const { return bunka(radek, sloupec).typ; }
     bool jeNull(qint64 radek, int sloupec) const { return typHodnoty(radek, sloupec) == SQLITE_NULL; }
     qint64 cislo(qint64 radek, int sloupec) const { return bunka(radek, sloupec).cislo; }
@@ -110,6 +137,9 @@ signals:
     void poZmeneStruktury();
     // Rows were stored behind the ones the grid was told of before.
     void pribylyRadky();
+    // Around a change of the order of the records (a sort, a filter).
+    void predZmenouPoradi();
+    void poZmenePoradi();
 
 public:
     // The stored cell of a value, for the value texts.
@@ -126,6 +156,9 @@ private:
     bool m_vPrepisu = false;
     int m_sloupcu = 0;
     UlozisteBunek m_bunky;
+    PoradiRadku m_poradi;
+    bool m_maPoradi = false;
+    bool m_filtrovano = false;
     qint64 m_pocet = 0;
     qint64 m_ulozeno = 0;
     qint64 m_zverejneno = 0;

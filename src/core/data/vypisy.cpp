@@ -166,14 +166,14 @@ QString vypisMemo(const SadaVysledku& sada, int sloupec, const QLocale& mistni)
 {
     if (!platnySloupec(sada, sloupec) || sada.cisloZaznamu() == 0)
         return {};
-    return textHodnoty(sada, sada.cisloZaznamu() - 1, sloupec, mistni);
+    return textHodnoty(sada, sada.radekZaznamu(), sloupec, mistni);
 }
 
 QString vypisRadku(const SadaVysledku& sada, const QLocale& mistni)
 {
     if (!sada.otevrena() || sada.cisloZaznamu() == 0)
         return {};
-    const qint64 radek = sada.cisloZaznamu() - 1;
+    const qint64 radek = sada.radekZaznamu();
     QString text;
     for (int c = 0; c < sada.pocetPoli(); ++c)
         text += kCrLf + sada.pole(c).jmeno + QStringLiteral(": ") + hodnotaRadku(sada, radek, c, mistni);

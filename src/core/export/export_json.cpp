@@ -115,7 +115,7 @@ bool Export_JSON(SadaVysledku& sada, const QString& soubor, const Prubeh& prubeh
             w.pridej(uvody[size_t(c)]);
             hodnotaJson(w, sada, radek, c, ciselne[size_t(c)], formaty, pomocny);
         }
-        w.pridej(radek + 1 >= celkem ? QByteArrayView("\r\n  }") : QByteArrayView("\r\n  },"));
+        w.pridej(sada.cisloZaznamu() >= celkem ? QByteArrayView("\r\n  }") : QByteArrayView("\r\n  },"));
     });
     if (!hotovo)
         return false;

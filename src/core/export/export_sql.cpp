@@ -307,7 +307,10 @@ bool Export_SQL(SadaVysledku& sada, const QString& soubor, const Prubeh& prubeh)
     w.pridej("BEGIN TRANSACTION;\r\n\r\n-- Table: tabulka\r\n");
     const qint64 celkem = sada.pocetZaznamu();
     const bool hotovo = projdiZaznamy(sada, prubeh, [&](qint64 radek) {
-        if (radek % kRadkuVPrikazu == 0)
+        // Statements are counted by the records written (the rows' order
+        // may be a sort's).
+        const qint64 pozice = sada.cisloZaznamu() - 1;
+        if (pozice % kRadkuVPrikazu == 0)
             w.pridej(hlavaUtf8);
         w.pridej('(');
         for (int c = 0; c < poli; ++c) {
@@ -315,7 +318,7 @@ bool Export_SQL(SadaVysledku& sada, const QString& soubor, const Prubeh& prubeh)
                 w.pridej(", ");
             hodnotaSql(w, sada, radek, c, typy[size_t(c)], kontrola);
         }
-        const bool konecPrikazu = radek + 1 >= celkem || (radek + 1) % kRadkuVPrikazu == 0;
+        const bool konecPrikazu = pozice + 1 >= celkem || (pozice + 1) % kRadkuVPrikazu == 0;
         w.pridej(konecPrikazu ? QByteArrayView(");\r\n") : QByteArrayView("),\r\n"));
     });
     if (!hotovo)

@@ -14,7 +14,8 @@ std::optional<QByteArray> textRozsahu(const SadaVysledku& sada, const std::vecto
 {
     if (upravy && !upravy->upravitelna())
         upravy = nullptr;
-    const qint64 radku = upravy ? upravy->radku() : sada.ulozeno();
+    const qint64 zaznamu = sada.zobrazeno();
+    const qint64 radku = zaznamu + (upravy ? upravy->novychRadku() : 0);
     const MistniFormaty formaty(mistni);
     const qint64 celkem = qint64(radky.size());
     if (prubeh.hlaseni && !prubeh.hlaseni({0, celkem}))
@@ -35,12 +36,14 @@ std::optional<QByteArray> textRozsahu(const SadaVysledku& sada, const std::vecto
             if (radek < 0 || radek >= radku || sloupec < 0 || sloupec >= sada.pocetPoli()
                 || !vybrana(radek, sloupec))
                 continue;
+            // A record's stored row; the new rows of the edits follow the records.
+            const qint64 ulozeny = radek < zaznamu ? sada.ulozenyRadek(radek) : sada.ulozeno() + (radek - zaznamu);
             if (upravy) {
                 pomocny.clear();
-                pridejTextBunky(pomocny, sada.pole(sloupec).typ, upravy->bunka(radek, sloupec), formaty);
+                pridejTextBunky(pomocny, sada.pole(sloupec).typ, upravy->bunka(ulozeny, sloupec), formaty);
                 csvPole(w, pomocny, '\t');
             } else {
-                csvPole(w, textHodnotyUtf8(sada, radek, sloupec, formaty, pomocny), '\t');
+                csvPole(w, textHodnotyUtf8(sada, ulozeny, sloupec, formaty, pomocny), '\t');
             }
         }
         w.pridej("\r\n");

@@ -13,7 +13,8 @@ class UpravyVysledku;
 
 // Cells of a result set as tab-separated lines, the way spreadsheets take
 // them from the clipboard and paste them as cells: for every row of radky
-// (0-based, ascending) one line with a field for every column of sloupce
+// (0-based rows as the grid shows them, ascending; a sort or a filter maps
+// them to stored rows) one line with a field for every column of sloupce
 // (ascending), each the value text under the regional settings (the whole
 // of it, as the dumps give it; NULL empty), written as a field of delimited
 // text with a tab for the delimiter (csvPole: enclosed in double quotes when

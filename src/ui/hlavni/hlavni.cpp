@@ -58,6 +58,7 @@ THlavni::THlavni(const QString& adresarProgramu, QWidget* rodic)
     vytvorZalohu();
     vytvorNavrh();
     vytvorUpravy();
+    vytvorRazeni();
     vytvorNastrojeEditoru();
 }
 
@@ -237,6 +238,9 @@ void THlavni::Nastavit_Akce()
                        Akce_VypisRadku, Akce_VypisMemo, Akce_Info})
         a->setEnabled(s.vysledek);
     Nastavit_AkceUprav();
+    // The grid's filters while a result is shown.
+    if (Akce_ZrusitFiltry)
+        Akce_ZrusitFiltry->setEnabled(s.vysledek);
 }
 
 bool THlavni::FormClose()

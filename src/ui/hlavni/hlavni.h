@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/pravidla_akci.h"
+#include "data/razeni.h"
 #include "data/sada_vysledku.h"
 #include "sqlite/spojeni.h"
 #include "upravy/upravy_vysledku.h"
@@ -26,6 +27,8 @@ class QToolButton;
 class QWidget;
 class QsciScintilla;
 class ModelVysledku;
+class HlavickaFiltru;
+class QLineEdit;
 class Doplnovani;
 class PruhHledani;
 struct StavPrubehu;
@@ -340,6 +343,50 @@ private:
     QList<PrikazHistorie> m_cekajiciPrikazy;
     QTimer* m_casovacHistorie = nullptr;
     bool m_chybaHistorieHlasena = false;
+
+public:
+    // ---- Sort, filter and find in the result grid (hlavni_razeni.cpp) -----
+    // Connects the column titles, the filter fields and the find commands;
+    // called once by the constructor.
+    void vytvorRazeni();
+    // A click on a column title: the sort by it (pridat: a further key).
+    void Seradit_PodleSloupce(int sloupec, bool pridat);
+    // Uses the conditions of the filter fields (marks those that cannot be
+    // read).
+    void Pouzit_Filtry();
+    void Akce_ZrusitFiltryExecute();
+    // The find commands (Ctrl+F, F3, Shift+F3) are the editors' and the
+    // grid's: they find in the grid when the focus is in it, its filter
+    // fields or its find field.
+    bool Hledani_VMrizce() const;
+    // Ctrl+F in the grid: the find field under it.
+    void Otevrit_HledaniVMrizce();
+    // F3 and Shift+F3 in the grid: the next and the previous cell that meets
+    // the find field's condition.
+    void Hledat_VMrizce(bool vpred);
+
+    QAction* Akce_ZrusitFiltry = nullptr;
+    HlavickaFiltru* DBGrid1_Hlavicka = nullptr;
+    QWidget* Panel_Hledani = nullptr;
+    QLineEdit* E_Hledat = nullptr;
+    QLabel* La_Hledani = nullptr;
+
+private:
+    // Shows the records in the order of klice, with the conditions of the
+    // filter fields; false when the user stopped it ("Storno": the order
+    // stays as it was).
+    // zaznam: the record (from 1) to keep current, when not the grid's
+    // current one (0).
+    bool Obnovit_Poradi(const std::vector<KlicRazeni>& klice, qint64 zaznam = 0);
+    // The status strip: how many records the filter hides.
+    void Ukazat_StavFiltru(const QString& text = QString());
+    // A new result: no sort, no filter.
+    void Vymazat_Poradi();
+    std::vector<KlicRazeni> m_klice;       // the keys the grid shows
+    std::vector<QString> m_pouziteFiltry;  // the conditions in use, by column
+    // The record the user was on when a column title was pressed: the grid
+    // moves its current cell to the column's top before the click sorts.
+    qint64 m_zaznamPredKlikem = 0;
 
 public:
     // ---- Completion from the open database (hlavni_schema.cpp) -------------

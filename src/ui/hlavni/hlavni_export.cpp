@@ -51,9 +51,22 @@ void THlavni::Export_Dialog(QWidget* vlastnik, SadaVysledku& sada, const QString
                != tlacitko::Ano)
         return;
 
-    // Shown only when the walk takes a while; modal, so that nothing changes
-    // the result set while it is being written.
-    OknoPrubehu prubeh(vlastnik, QStringLiteral("Export"), QStringLiteral("Prubeh_Exportu"),
-                       QStringLiteral("Zapsáno %1 z %2 záznamů"), QStringLiteral("Zapsáno %1 záznamů"));
-    exportuj(typ.typ, sada, soubor, prubeh.prubeh());
+    bool hotovo;
+    {
+        // Shown only when the walk takes a while; modal, so that nothing
+        // changes the result set while it is being written.
+        OknoPrubehu prubeh(vlastnik, QStringLiteral("Export"), QStringLiteral("Prubeh_Exportu"),
+                           QStringLiteral("Zapsáno %1 z %2 záznamů"), QStringLiteral("Zapsáno %1 záznamů"));
+        hotovo = exportuj(typ.typ, sada, soubor, prubeh.prubeh());
+    }
+    // The file holds the records as shown: with a filter on, fewer than the
+    // result has, which the user is told.
+    if (hotovo && sada.filtrovana()) {
+        const QLocale mistni;
+        Zprava_Info(QStringLiteral("Zapsáno %1 záznamů, které propustil filtr tabulky; dalších %2 z celkem %3 "
+                                   "záznamů výsledku filtr skryl.")
+                        .arg(mistni.toString(sada.pocetZaznamu()),
+                             mistni.toString(sada.ulozeno() - sada.pocetZaznamu()),
+                             mistni.toString(sada.ulozeno())));
+    }
 }

@@ -115,7 +115,10 @@ void THlavni::vytvorNastrojeEditoru()
 
 void THlavni::Akce_HledatExecute()
 {
-    Pruh_Hledani->otevri(false);
+    if (Hledani_VMrizce())
+        Otevrit_HledaniVMrizce();
+    else
+        Pruh_Hledani->otevri(false);
 }
 
 void THlavni::Akce_NahraditExecute()
@@ -125,12 +128,18 @@ void THlavni::Akce_NahraditExecute()
 
 void THlavni::Akce_HledatDalsiExecute()
 {
-    Pruh_Hledani->dalsi(true);
+    if (Hledani_VMrizce())
+        Hledat_VMrizce(true);
+    else
+        Pruh_Hledani->dalsi(true);
 }
 
 void THlavni::Akce_HledatPredchoziExecute()
 {
-    Pruh_Hledani->dalsi(false);
+    if (Hledani_VMrizce())
+        Hledat_VMrizce(false);
+    else
+        Pruh_Hledani->dalsi(false);
 }
 
 void THlavni::Akce_PrejitNaRadekExecute()

@@ -111,5 +111,6 @@ void THlavni::Akce_KopirovatExecute()
     }
     if (!bunka.isValid() || bunka.row() >= SQLQuery1.pocetZaznamu() || bunka.column() >= SQLQuery1.pocetPoli())
         return;
-    QGuiApplication::clipboard()->setText(textHodnoty(SQLQuery1, bunka.row(), bunka.column(), QLocale()));
+    QGuiApplication::clipboard()->setText(
+        textHodnoty(SQLQuery1, SQLQuery1.ulozenyRadek(bunka.row()), bunka.column(), QLocale()));
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "data/razeni.h"
+
 #include <QAbstractTableModel>
 #include <QLocale>
+#include <vector>
 
 class SadaVysledku;
 class UpravyVysledku;
@@ -11,13 +14,16 @@ class UpravyVysledku;
 // a NULL is shaded and named for screen readers (vzhledNull). It follows the
 // set's own notices: a change of fields or a closing resets it, rows stored
 // during a long fetch are added as they are announced, so the grid shows the
-// first rows while the rest is still coming.
+// first rows while the rest is still coming. Its rows are the set's records
+// in their order (a sort, a filter): row i shows the stored row
+// ulozenyRadek(i); a new order moves the views' kept places (the current
+// cell) with their rows. The column titles show the keys of the sort.
 //
 // A result that can be edited (UpravyVysledku) shows its pending changes:
-// the rows of the set and the new rows behind them, each cell as the
-// changes have it, changed cells, new rows and rows marked for deletion in
-// colours of their own and named for screen readers; a cell takes a typed
-// text (setData). Any other result is read-only, and the model tells why
+// the records and the new rows behind them, each cell as the changes have
+// it, changed cells, new rows and rows marked for deletion in colours of
+// their own and named for screen readers; a cell takes a typed text
+// (setData). Any other result is read-only, and the model tells why
 // (kRoleDuvod).
 class ModelVysledku : public QAbstractTableModel {
     Q_OBJECT
@@ -45,7 +51,20 @@ public:
     // is what the pending changes are kept by.
     qint64 radekSady(int radek) const;
 
+    // The keys of the sort the rows follow, for the column titles: the
+    // direction ("▲", "▼") and, with several keys, their order ("▲2"),
+    // also in words for screen readers. A new result drops them.
+    void nastavRazeni(const std::vector<KlicRazeni>& klice);
+    const std::vector<KlicRazeni>& razeni() const { return m_razeni; }
+
 private:
+    void predZmenouPoradi();
+    void poZmenePoradi();
+    int radkuSady() const;
+    // The one way from a row of the grid to the row of the result set that
+    // it shows: the stored row of the record (in the order of a sort or a
+    // filter); a row past the records counts on past the stored rows.
+    qint64 radekSady(int radek) const;
     void predZmenou();
     void poZmene();
     void pribylyRadky();
@@ -65,4 +84,7 @@ private:
     int m_radku = 0;
     int m_sloupcu = 0;
     bool m_vZmene = false;
+    std::vector<KlicRazeni> m_razeni;
+    QModelIndexList m_drzena;            // the views' kept places during a new order
+    std::vector<qint64> m_drzeneRadky;   // their stored rows
 };

@@ -304,7 +304,8 @@ private slots:
         QTest::keyClick(mriz, Qt::Key_F2);
         QTest::keyClicks(mriz, QStringLiteral("x"));
         QTest::keyClick(mriz, Qt::Key_Return);
-        QVERIFY(!mriz->findChild<QLineEdit*>());
+        // No cell editor (the filter fields under the titles are the header's).
+        QVERIFY(!mriz->viewport()->findChild<QLineEdit*>());
         QCOMPARE(bunka.data().toString(), predtim);
         QVERIFY(okno.spojeni().pripojeno());
         d->vymaz();

@@ -78,8 +78,10 @@ private slots:
                                   "Akce_Dokum", "Akce_Domu", "Akce_OProgramu", "Akce_Kopirovat"};
         const QList<QAction*> akce = okno->findChildren<QAction*>(QRegularExpression(QStringLiteral("^Akce_")));
         // The 28 of the design, the table designer's two, the nine tools of
-        // the editors and the eleven commands of editing in the grid.
-        QCOMPARE(akce.size(), 50);
+        // the editors (their find also finds in the result grid), the grid's
+        // command that clears every filter and the eleven commands of editing
+        // in the grid.
+        QCOMPARE(akce.size(), 51);
         for (QAction* a : akce)
             QVERIFY2(a->isEnabled() == zapnute.contains(a->objectName()), qPrintable(a->objectName()));
     }

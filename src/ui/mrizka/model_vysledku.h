@@ -47,8 +47,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // The one way from a row of the grid to the row of the result set that
-    // it shows (the stored row, or a new row behind the stored ones), which
-    // is what the pending changes are kept by.
+    // it shows: the stored row of the record (in the order of a sort or a
+    // filter); a row past the records counts on past the stored rows (the
+    // new rows of the edits). The pending changes are kept by it.
     qint64 radekSady(int radek) const;
 
     // The keys of the sort the rows follow, for the column titles: the
@@ -60,18 +61,13 @@ public:
 private:
     void predZmenouPoradi();
     void poZmenePoradi();
-    int radkuSady() const;
-    // The one way from a row of the grid to the row of the result set that
-    // it shows: the stored row of the record (in the order of a sort or a
-    // filter); a row past the records counts on past the stored rows.
-    qint64 radekSady(int radek) const;
     void predZmenou();
     void poZmene();
     void pribylyRadky();
     void zmenaUprav(qint64 od, qint64 po);
     bool platna(int radek, int sloupec) const;
     bool upravovana() const;
-    // The rows of the result set the grid shows.
+    // The rows of the result set the grid shows (its records).
     int radkuSady() const;
     // The rows there are: those of the result set and the new ones.
     int radkuCelkem() const;

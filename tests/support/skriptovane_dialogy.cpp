@@ -41,6 +41,16 @@ void SkriptovaneDialogy::oknoText(const ParametryTextu& p)
     zaznamy.append({QStringLiteral("okno"), p.titulek, p.text, 0, p, {}, {}});
 }
 
+std::optional<QString> SkriptovaneDialogy::upravitText(const ParametryTextu& p)
+{
+    zaznamy.append({QStringLiteral("upravit"), p.titulek, p.text, 0, p, {}, {}});
+    if (upravyTextu.isEmpty()) {
+        neocekavane.append(QStringLiteral("úprava textu: ") + p.titulek);
+        return std::nullopt;
+    }
+    return upravyTextu.takeFirst();
+}
+
 std::optional<QString> SkriptovaneDialogy::otevritSoubor(const ParametryOtevreni& p)
 {
     zaznamy.append({QStringLiteral("otevrit"), p.titulek, QString(), 0, {}, p, {}});

@@ -14,7 +14,7 @@
 class SkriptovaneDialogy : public Dialogy {
 public:
     struct Zaznam {
-        QString druh; // "zprava", "schranka", "okno", "otevrit", "ulozit", "vstup", "url"
+        QString druh; // "zprava", "schranka", "okno", "upravit", "otevrit", "ulozit", "vstup", "url"
         QString titulek;
         QString text;
         int priznaky = 0;
@@ -34,6 +34,8 @@ public:
     QList<int> filtryOtevreni;
     QList<std::optional<VysledekUlozeni>> ulozeni;    // save dialogs; nullopt = cancel
     QList<std::optional<QString>> vstupy;             // input boxes; nullopt = cancel
+    // Text windows for editing: the edited text; nullopt = "Storno".
+    QList<std::optional<QString>> upravyTextu;
     bool vysledekUrl = true;
     // Called when an open dialog has been answered, before the program goes
     // on (a file can vanish between the choice and its opening).
@@ -49,6 +51,7 @@ public:
     void zprava(const QString& text) override;
     int schranka(const QString& titulek, const QString& text, int priznaky) override;
     void oknoText(const ParametryTextu& p) override;
+    std::optional<QString> upravitText(const ParametryTextu& p) override;
     std::optional<QString> otevritSoubor(const ParametryOtevreni& p) override;
     std::optional<VysledekUlozeni> otevritSouborSFiltrem(const ParametryOtevreni& p) override;
     std::optional<VysledekUlozeni> ulozitSoubor(const ParametryUlozeni& p) override;

@@ -14,7 +14,7 @@ SadaVysledku::~SadaVysledku() = default;
 
 void SadaVysledku::odvodTypy(const std::vector<bool>& aliasy)
 {
-    for (int c = 0; c < m_sloupcu; ++c) {
+    for (int c = 0; c < int(m_pole.size()); ++c) {
         Pole& p = m_pole[size_t(c)];
         const int prvni = m_ulozeno > 0 ? bunka(0, c).typ : SQLITE_NULL;
         p.typ = odvodTypPole(p.deklarovanyTyp, aliasy[size_t(c)], prvni);
@@ -22,7 +22,7 @@ void SadaVysledku::odvodTypy(const std::vector<bool>& aliasy)
     }
 }
 
-void SadaVysledku::nacti(sqlite3* db, sqlite3_stmt* prikaz)
+void SadaVysledku::nacti(sqlite3* db, sqlite3_stmt* prikaz, int skrytych)
 {
     zavri();
     const SqliteApi& api = sqlite::api();
@@ -41,11 +41,13 @@ void SadaVysledku::nacti(sqlite3* db, sqlite3_stmt* prikaz)
 
     emit predZmenouStruktury();
     m_sloupcu = api.sqlite3_column_count(prikaz);
-    m_pole.resize(size_t(m_sloupcu));
+    m_pole.resize(size_t(qMax(0, m_sloupcu - qBound(0, skrytych, m_sloupcu))));
     m_bunky.vymaz(m_sloupcu);
-    const std::vector<PuvodSloupce> puvod = puvodSloupcu(db, prikaz);
+    m_puvod = puvodSloupcu(db, prikaz);
+    m_textPrikazu = QByteArray(api.sqlite3_sql(prikaz));
+    const std::vector<PuvodSloupce>& puvod = m_puvod;
     std::vector<bool> aliasy(static_cast<size_t>(m_sloupcu));
-    for (int c = 0; c < m_sloupcu; ++c) {
+    for (int c = 0; c < int(m_pole.size()); ++c) {
         Pole& p = m_pole[size_t(c)];
         p.jmeno = QString::fromUtf8(api.sqlite3_column_name(prikaz, c));
         p.deklarovanyTyp = QString::fromUtf8(api.sqlite3_column_decltype(prikaz, c));
@@ -124,6 +126,8 @@ void SadaVysledku::zavri()
     if (neco)
         emit predZmenouStruktury();
     m_pole.clear();
+    m_puvod.clear();
+    m_textPrikazu.clear();
     m_sloupcu = 0;
     m_poradi = PoradiRadku();
     m_maPoradi = false;
@@ -265,4 +269,51 @@ void SadaVysledku::obnov()
 qint64 SadaVysledku::obsazenaPamet() const
 {
     return m_bunky.obsazenaPamet();
+}
+
+void SadaVysledku::zacniPrepis()
+{
+    m_vPrepisu = true;
+    emit predZmenouStruktury();
+}
+
+void SadaVysledku::prepisBunku(qint64 radek, int sloupec, const Bunka& hodnota)
+{
+    Bunka& b = m_bunky.bunka(radek, sloupec);
+    // A value that stays the same keeps its bytes where they are.
+    if (b.typ == hodnota.typ && (hodnota.typ == SQLITE_TEXT || hodnota.typ == SQLITE_BLOB)
+        && b.bajty() == hodnota.bajty())
+        return;
+    b = hodnota;
+    if (hodnota.typ == SQLITE_TEXT || hodnota.typ == SQLITE_BLOB)
+        b.data = hodnota.delka > 0 ? m_bunky.kopiruj(hodnota.bajty()) : nullptr;
+}
+
+qint64 SadaVysledku::pridejRadek()
+{
+    for (int c = 0; c < m_sloupcu; ++c)
+        m_bunky.pridejBunku() = Bunka::null();
+    return ++m_ulozeno - 1;
+}
+
+void SadaVysledku::odeberRadky(const std::vector<qint64>& serazene)
+{
+    m_bunky.odeberRadky(serazene);
+    m_ulozeno = m_bunky.radku();
+}
+
+void SadaVysledku::dokonciPrepis()
+{
+    // Rows were added and removed: an order of the records made before
+    // (a sort, a filter) names stored rows that moved, so it goes.
+    m_poradi = PoradiRadku();
+    m_maPoradi = false;
+    m_filtrovano = false;
+    m_pocet = m_ulozeno;
+    m_zverejneno = m_ulozeno;
+    m_pozice = qBound<qint64>(0, m_pozice, qMax<qint64>(0, m_pocet - 1));
+    m_eof = m_pocet == 0;
+    m_vPrepisu = false;
+    emit poZmeneStruktury();
+    oznam();
 }

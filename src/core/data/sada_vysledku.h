@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/pole.h"
+#include "data/sloupce.h"
 #include "data/poradi_radku.h"
 #include "data/typ_pole.h"
 #include "data/uloziste_bunek.h"
@@ -38,12 +39,22 @@ public:
     // also SQLite's "interrupted" when the run was stopped); on any way out
     // but the normal one the set is closed. While it fetches, the fields and
     // the rows stored so far can be read (ulozeno(), zverejniRadky()).
-    void nacti(sqlite3* db, sqlite3_stmt* prikaz);
+    // skrytych: how many of the last result columns are stored but are no
+    // field (the rowid that the grid's edits need to find a row): nothing
+    // that reads the fields sees them, bunka() reaches them by their index.
+    void nacti(sqlite3* db, sqlite3_stmt* prikaz, int skrytych = 0);
 
     void zavri();
     bool otevrena() const { return m_otevrena; }
 
     int pocetPoli() const { return int(m_pole.size()); }
+    // The stored columns: the fields and the hidden ones behind them.
+    int ulozenychSloupcu() const { return m_sloupcu; }
+    // Where each stored column comes from, as SQLite told it at the fetch
+    // (empty origins when the library does not tell), and the text of the
+    // statement; for finding out whether the result can be edited.
+    const PuvodSloupce& puvod(int sloupec) const { return m_puvod.at(size_t(sloupec)); }
+    const QByteArray& textPrikazu() const { return m_textPrikazu; }
     const Pole& pole(int i) const { return m_pole.at(i); }
     int indexPole(const QString& jmeno) const; // -1 when there is none
 
@@ -103,6 +114,20 @@ public:
     // Bytes held by the rows (cells and arena), for measurements.
     qint64 obsazenaPamet() const;
 
+    // Saved edits written back into the stored rows, so that the set holds
+    // what the database now holds: between zacniPrepis() and
+    // dokonciPrepis() cells are overwritten (their bytes copied), rows
+    // appended (NULL in every column until written) and removed; the grid
+    // is told once, as after a fetch. The current record stays where it
+    // was, within the rows left.
+    void zacniPrepis();
+    void prepisBunku(qint64 radek, int sloupec, const Bunka& hodnota);
+    qint64 pridejRadek();
+    // serazene: row indexes, ascending, each once.
+    void odeberRadky(const std::vector<qint64>& serazene);
+    void dokonciPrepis();
+    bool vPrepisu() const { return m_vPrepisu; }
+
 signals:
     // The data or the current record changed (also when the set opened).
     void zmenaDat();
@@ -126,6 +151,9 @@ private:
     void odvodTypy(const std::vector<bool>& aliasy);
 
     std::vector<Pole> m_pole;
+    std::vector<PuvodSloupce> m_puvod;
+    QByteArray m_textPrikazu;
+    bool m_vPrepisu = false;
     int m_sloupcu = 0;
     UlozisteBunek m_bunky;
     PoradiRadku m_poradi;

@@ -39,6 +39,8 @@ std::vector<PuvodSloupce> puvodSloupcu(sqlite3* db, sqlite3_stmt* prikaz)
     const int n = api.sqlite3_column_count(prikaz);
     std::vector<PuvodSloupce> puvod(static_cast<size_t>(n));
     QSet<std::pair<QByteArray, QByteArray>> tabulky;
+    if (!api.sqlite3_column_database_name || !api.sqlite3_column_table_name || !api.sqlite3_column_origin_name)
+        return puvod;
     for (int c = 0; c < n; ++c) {
         PuvodSloupce& p = puvod[size_t(c)];
         const char* d = api.sqlite3_column_database_name(prikaz, c);

@@ -87,6 +87,25 @@ void UlozisteBunek::zahodPosledniRadek()
         zpet(m_sloupcu);
 }
 
+void UlozisteBunek::odeberRadky(const std::vector<qint64>& serazene)
+{
+    if (serazene.empty() || m_sloupcu == 0)
+        return;
+    const qint64 radku = m_bunek / m_sloupcu;
+    qint64 cil = serazene.front();
+    size_t dalsiOdebrany = 0;
+    for (qint64 r = serazene.front(); r < radku; ++r) {
+        if (dalsiOdebrany < serazene.size() && serazene[dalsiOdebrany] == r) {
+            ++dalsiOdebrany;
+            continue;
+        }
+        for (int c = 0; c < m_sloupcu; ++c)
+            bunka(cil, c) = bunka(r, c);
+        ++cil;
+    }
+    zpet((radku - cil) * m_sloupcu);
+}
+
 const char* UlozisteBunek::kopiruj(QByteArrayView bajty)
 {
     if (bajty.isEmpty())

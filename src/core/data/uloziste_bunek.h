@@ -66,6 +66,9 @@ public:
     void zahodNedokoncenyRadek();
     // Drops the last whole row.
     void zahodPosledniRadek();
+    // Removes whole rows (indexes ascending, each once); the rows behind
+    // them move up. Their bytes stay in the arena until vymaz().
+    void odeberRadky(const std::vector<qint64>& serazene);
 
     const Bunka& bunka(qint64 radek, int sloupec) const
     {

@@ -3,14 +3,19 @@
 #include "data/hodnota.h"
 #include "export/export_csv.h"
 #include "export/zapisovac.h"
+#include "upravy/upravy_vysledku.h"
 
 #include <QElapsedTimer>
 
 std::optional<QByteArray> textRozsahu(const SadaVysledku& sada, const std::vector<qint64>& radky,
                                       const std::vector<int>& sloupce,
                                       const std::function<bool(qint64, int)>& vybrana, const QLocale& mistni,
-                                      const Prubeh& prubeh)
+                                      const Prubeh& prubeh, const UpravyVysledku* upravy)
 {
+    if (upravy && !upravy->upravitelna())
+        upravy = nullptr;
+    const qint64 zaznamu = sada.zobrazeno();
+    const qint64 radku = zaznamu + (upravy ? upravy->novychRadku() : 0);
     const MistniFormaty formaty(mistni);
     const qint64 celkem = qint64(radky.size());
     if (prubeh.hlaseni && !prubeh.hlaseni({0, celkem}))
@@ -28,10 +33,18 @@ std::optional<QByteArray> textRozsahu(const SadaVysledku& sada, const std::vecto
             if (!prvni)
                 w.pridej('\t');
             prvni = false;
-            if (radek < 0 || radek >= sada.zobrazeno() || sloupec < 0 || sloupec >= sada.pocetPoli()
+            if (radek < 0 || radek >= radku || sloupec < 0 || sloupec >= sada.pocetPoli()
                 || !vybrana(radek, sloupec))
                 continue;
-            csvPole(w, textHodnotyUtf8(sada, sada.ulozenyRadek(radek), sloupec, formaty, pomocny), '\t');
+            // A record's stored row; the new rows of the edits follow the records.
+            const qint64 ulozeny = radek < zaznamu ? sada.ulozenyRadek(radek) : sada.ulozeno() + (radek - zaznamu);
+            if (upravy) {
+                pomocny.clear();
+                pridejTextBunky(pomocny, sada.pole(sloupec).typ, upravy->bunka(ulozeny, sloupec), formaty);
+                csvPole(w, pomocny, '\t');
+            } else {
+                csvPole(w, textHodnotyUtf8(sada, ulozeny, sloupec, formaty, pomocny), '\t');
+            }
         }
         w.pridej("\r\n");
         if (prubeh.hlaseni && (i & 63) == 63 && hodiny.elapsed() >= prubeh.intervalMs) {

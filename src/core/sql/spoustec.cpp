@@ -110,7 +110,8 @@ private:
 
 } // namespace
 
-void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const Prubeh& prubeh, KonecBehu* konecBehu)
+void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const Prubeh& prubeh, KonecBehu* konecBehu,
+              int skrytych)
 {
     KonecBehu mistni;
     KonecBehu& k = konecBehu ? *konecBehu : mistni;
@@ -161,7 +162,7 @@ void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const Prubeh
             if (chyba.isEmpty()) {
                 try {
                     if (api.sqlite3_column_count(stmt) > 0) {
-                        sada.nacti(h, stmt);
+                        sada.nacti(h, stmt, skrytych);
                         maRadky = true;
                     } else {
                         while (prikaz.krok()) {

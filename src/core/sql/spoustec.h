@@ -29,6 +29,8 @@
 // rows stored so far).
 //
 // konecBehu, when given, is told how the run ended (also when it fails).
+// skrytych: the last result columns that sada stores without showing them
+// (SadaVysledku::nacti), for the one statement of a text the program made.
 struct KonecBehu {
     // The progress callback stopped the run (the user's "Storno").
     bool preruseno = false;
@@ -41,4 +43,4 @@ struct KonecBehu {
     bool transakceVracena = false;
 };
 void spustSQL(Spojeni& db, const QString& text, SadaVysledku& sada, const Prubeh& prubeh = {},
-              KonecBehu* konecBehu = nullptr);
+              KonecBehu* konecBehu = nullptr, int skrytych = 0);

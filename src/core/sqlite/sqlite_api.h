@@ -32,12 +32,12 @@
     X(sqlite3_bind_blob)           \
     X(sqlite3_bind_null)           \
     X(sqlite3_bind_value)          \
+    X(sqlite3_changes)             \
+    X(sqlite3_last_insert_rowid)   \
+    X(sqlite3_set_authorizer)      \
     X(sqlite3_column_count)        \
     X(sqlite3_column_name)         \
     X(sqlite3_column_decltype)     \
-    X(sqlite3_column_table_name)   \
-    X(sqlite3_column_database_name) \
-    X(sqlite3_column_origin_name)  \
     X(sqlite3_column_type)         \
     X(sqlite3_column_int64)        \
     X(sqlite3_column_double)       \
@@ -64,8 +64,15 @@
 //   sqlite3_error_offset (3.38): where in the SQL text an error lies; older
 //   libraries still run everything, only the editor cannot point at the
 //   failing token.
+//   sqlite3_column_table_name, _database_name, _origin_name: which table
+//   column a result column comes from. A library built without them
+//   (SQLITE_ENABLE_COLUMN_METADATA off) runs everything, but no result can
+//   be edited in the grid and no field is told to be the rowid alias.
 #define TABULOMAT_SQLITE_VOLITELNE(X) \
-    X(sqlite3_error_offset)
+    X(sqlite3_error_offset)           \
+    X(sqlite3_column_table_name)      \
+    X(sqlite3_column_database_name)   \
+    X(sqlite3_column_origin_name)
 
 struct SqliteApi {
 #define TABULOMAT_SQLITE_UKAZATEL(jmeno) decltype(&::jmeno) jmeno = nullptr;

@@ -67,6 +67,14 @@ public:
     virtual int schranka(const QString& titulek, const QString& text, int priznaky) = 0;
     // Modal window with a multi-line text box.
     virtual void oknoText(const ParametryTextu& p) = 0;
+    // The same window for editing a text, with "OK" and "Storno"; the
+    // edited text, or nothing when cancelled. (A double that edits nothing
+    // shows the text and changes nothing.)
+    virtual std::optional<QString> upravitText(const ParametryTextu& p)
+    {
+        oknoText(p);
+        return std::nullopt;
+    }
     virtual std::optional<QString> otevritSoubor(const ParametryOtevreni& p) = 0;
     // The same, also telling which filter was chosen (from 1).
     virtual std::optional<VysledekUlozeni> otevritSouborSFiltrem(const ParametryOtevreni& p)

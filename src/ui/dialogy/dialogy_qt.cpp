@@ -3,7 +3,11 @@
 #include "dialogy/okno_text.h"
 #include "dialogy/zaneprazdneni.h"
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLayout>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
@@ -87,6 +91,33 @@ void QtDialogy::oknoText(const ParametryTextu& p)
     std::unique_ptr<QWidget> okno(vytvorOknoText(p, vlastnik()));
     QTimer::singleShot(0, okno.get(), [&ukazatel] { ukazatel.ukonci(); });
     static_cast<QDialog*>(okno.get())->exec();
+}
+
+std::optional<QString> QtDialogy::upravitText(const ParametryTextu& p)
+{
+    Zaneprazdneni ukazatel;
+    ParametryTextu upravy = p;
+    upravy.jenCteni = false;
+    std::unique_ptr<QWidget> okno(vytvorOknoText(upravy, vlastnik()));
+    auto* dialog = static_cast<QDialog*>(okno.get());
+    auto* tlacitka = new QDialogButtonBox(dialog);
+    tlacitka->setObjectName(QStringLiteral("Tlacitka"));
+    tlacitka->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    tlacitka->addButton(QStringLiteral("Storno"), QDialogButtonBox::RejectRole);
+    QObject::connect(tlacitka, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(tlacitka, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    dialog->layout()->addWidget(tlacitka);
+    auto* pole = dialog->findChild<QsciScintilla*>(QStringLiteral("Memo"));
+    // The caret at the end, where typing goes on.
+    pole->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    pole->setFocus();
+    QTimer::singleShot(0, dialog, [&ukazatel] { ukazatel.ukonci(); });
+    if (dialog->exec() != QDialog::Accepted)
+        return std::nullopt;
+    const long delka = pole->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    QByteArray bajty = pole->bytes(0, int(delka));
+    bajty.truncate(delka);
+    return QString::fromUtf8(bajty);
 }
 
 QStringList filtryQt(const QString& filtr)

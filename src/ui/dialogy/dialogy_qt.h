@@ -13,6 +13,7 @@ public:
     void zprava(const QString& text) override;
     int schranka(const QString& titulek, const QString& text, int priznaky) override;
     void oknoText(const ParametryTextu& p) override;
+    std::optional<QString> upravitText(const ParametryTextu& p) override;
     std::optional<QString> otevritSoubor(const ParametryOtevreni& p) override;
     std::optional<VysledekUlozeni> otevritSouborSFiltrem(const ParametryOtevreni& p) override;
     std::optional<VysledekUlozeni> ulozitSoubor(const ParametryUlozeni& p) override;

@@ -57,6 +57,7 @@ THlavni::THlavni(const QString& adresarProgramu, QWidget* rodic)
     vytvorSchranku();
     vytvorZalohu();
     vytvorNavrh();
+    vytvorUpravy();
     vytvorRazeni();
     vytvorNastrojeEditoru();
 }
@@ -236,6 +237,7 @@ void THlavni::Nastavit_Akce()
     for (QAction* a : {Akce_SirkaPoliPodleZahlavi, Akce_SirkaPoliMin, Akce_Export, Akce_VypisSloupce,
                        Akce_VypisRadku, Akce_VypisMemo, Akce_Info})
         a->setEnabled(s.vysledek);
+    Nastavit_AkceUprav();
     // The grid's filters while a result is shown.
     if (Akce_ZrusitFiltry)
         Akce_ZrusitFiltry->setEnabled(s.vysledek);

@@ -4,9 +4,11 @@
 #include "data/razeni.h"
 #include "data/sada_vysledku.h"
 #include "sqlite/spojeni.h"
+#include "upravy/upravy_vysledku.h"
 
 #include "history/historie_prikazu.h"
 
+#include <QAbstractItemModel>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
@@ -82,6 +84,8 @@ public:
     // The connection and the result set the grid shows (for tests too).
     Spojeni& spojeni() { return SQLite3Connection1; }
     SadaVysledku& vysledek() { return SQLQuery1; }
+    // The pending changes of the result the grid shows.
+    UpravyVysledku& upravy() { return UpravyDat; }
 
 private:
     // ---- Database (hlavni_databaze.cpp) -------------------------------------
@@ -107,6 +111,12 @@ private:
     QString textKeSpusteni(long* zacatek = nullptr) const;
     // Keeps the window painting while SQL runs; false stops the run.
     bool prubehBehu(OknoPrubehu& okno, const StavPrubehu& stav);
+    // Runs a cleaned text (napsano: as written in editor from zacatek, the
+    // map puvod leading back to it; no editor for a text the program made)
+    // with the progress window, logs it, and shows its result. skrytych:
+    // the result's hidden trailing columns (SadaVysledku::nacti).
+    void Spustit_SQL(const QString& text, const QElapsedTimer& hodiny, int skrytych, QsciScintilla* editor = nullptr,
+                     long zacatek = 0, const QString& napsano = QString(), const QList<qsizetype>& puvod = {});
 
     // ---- Where a failed run's error lies (hlavni_misto_chyby.cpp) ----------
     // Shows in the editor the place of the error of a run of napsano, which
@@ -219,6 +229,46 @@ private:
     bool lzeVypsat();
     // The field of the grid's current cell (the first one when there is none).
     int vybranySloupec() const;
+
+private:
+    // ---- Editing data in the grid (hlavni_upravy.cpp) -----------------------
+    // The commands, the panel above the grid, the cell editor; called once by
+    // the constructor.
+    void vytvorUpravy();
+    // "Upravit data tabulky": the table chosen in CB_Tabulky, with its key.
+    void Akce_UpravitDataExecute();
+    void Akce_NovyRadekExecute();
+    void Akce_SmazatRadkyExecute();
+    void Akce_UlozitZmenyExecute();
+    void Akce_ZahoditZmenyExecute();
+    void Akce_NastavitNullExecute();
+    void Akce_ZpetUpravaExecute();
+    void Akce_ZnovuUpravaExecute();
+    void Akce_UpravitVOkneExecute();
+    void Akce_NacistZeSouboruExecute();
+    void Akce_UlozitDoSouboruExecute();
+    // A table chosen in CB_Tabulky while the grid edits another one.
+    void CB_TabulkyVolba();
+    // After a run: whether the result can be edited.
+    void Nastavit_Upravy();
+    // The edit commands, the panel and its count of pending changes.
+    void Nastavit_AkceUprav();
+    // The larger editor for a cell; napsano: the text typed to open it.
+    void Upravit_VOkne(const QModelIndex& bunka, const QString& napsano);
+    // Why a cell cannot be changed, as a hint at the cell.
+    void Ukazat_Duvod(const QModelIndex& bunka, const QString& duvod);
+    // The cells a command works on: the selected ones, else the current one.
+    QModelIndexList vybraneBunky() const;
+
+public:
+    // Before anything replaces or closes the result: a cell being edited
+    // is committed, and pending changes are dropped only when the user says
+    // so (a question, kind 2). False: the user keeps them.
+    bool Opustit_Upravy();
+
+private:
+    // The table "Upravit data tabulky" opened; empty for any other result.
+    QString m_tabulkaUprav;
 
 private:
     // ---- Database backup and script files (hlavni_zaloha.cpp) --------------
@@ -410,6 +460,8 @@ private:
 
     Spojeni SQLite3Connection1;
     SadaVysledku SQLQuery1;
+    // Beside the result set, told of its changes before the grid's model.
+    UpravyVysledku UpravyDat{SQLQuery1};
     ModelVysledku* m_model = nullptr;
     bool m_behSQL = false;
     // The window was asked to close while long work ran.
@@ -429,6 +481,15 @@ public:
             *Akce_Info = nullptr, *Akce_VypisSloupce = nullptr, *Akce_VypisRadku = nullptr,
             *Akce_VypisMemo = nullptr, *Akce_ZalohaSQL = nullptr, *Akce_SpustitSkript = nullptr,
             *Akce_NovaTabulka = nullptr, *Akce_UpravitTabulku = nullptr;
+    // Editing data in the grid.
+    QAction *Akce_UpravitData = nullptr, *Akce_NovyRadek = nullptr, *Akce_SmazatRadky = nullptr,
+            *Akce_UlozitZmeny = nullptr, *Akce_ZahoditZmeny = nullptr, *Akce_NastavitNull = nullptr,
+            *Akce_ZpetUprava = nullptr, *Akce_ZnovuUprava = nullptr, *Akce_UpravitVOkne = nullptr,
+            *Akce_NacistZeSouboru = nullptr, *Akce_UlozitDoSouboru = nullptr;
+    // Above the grid while the result can be edited: the edit commands and
+    // the count of pending changes.
+    QWidget* Panel_Upravy = nullptr;
+    QLabel* La_Zmeny = nullptr;
     // The editors' tools.
     QAction *Akce_Hledat = nullptr, *Akce_Nahradit = nullptr, *Akce_HledatDalsi = nullptr,
             *Akce_HledatPredchozi = nullptr, *Akce_PrejitNaRadek = nullptr, *Akce_Komentar = nullptr,

@@ -21,6 +21,10 @@
 
 bool THlavni::odpojit(bool priUkonceni)
 {
+    // Closing, opening another file, ending the program: pending changes
+    // of the grid are not lost unasked.
+    if (!Opustit_Upravy())
+        return false;
     // The SQL texts are kept for the database they were written for. When
     // that fails, the editors and the database stay unless the user wants
     // to go on without them.

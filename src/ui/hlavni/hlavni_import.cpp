@@ -36,6 +36,8 @@ void THlavni::Akce_ImportExecute()
         Zprava(QStringLiteral("Databáze neobsahuje žádnou tabulku pro import dat."));
         return;
     }
+    if (!Opustit_Upravy())
+        return;
     SQLQuery1.zavri();
     ukazPocitadlo(La_Pocitadlo, 0, 0);
     Nastavit_Akce();

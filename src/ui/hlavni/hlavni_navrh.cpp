@@ -9,6 +9,7 @@
 
 #include "data/schema.h"
 #include "data/vzory_data_casu.h"
+#include "import/prevod.h"
 #include "navrh/definice_tabulky.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -65,6 +66,9 @@ void THlavni::Akce_UpravitTabulkuExecute()
         Zprava(QStringLiteral("Vyberte tabulku v seznamu tabulek nebo ve výpisu na kartě „Tabulky“."));
         return;
     }
+    // Changed columns would not fit the grid's pending changes any more.
+    if (!Opustit_Upravy())
+        return;
     Tnavrh_tabulky okno(SQLite3Connection1, prectiDefinici(SQLite3Connection1, tabulka), this);
     if (okno.exec() == QDialog::Accepted)
         Po_ZmeneTabulky(okno);
@@ -88,6 +92,17 @@ void THlavni::Po_ZmeneTabulky(const Tnavrh_tabulky& okno)
         text.chop(1);
     pridejDoLogu(text);
     pridejDoLogu(QStringLiteral("-- ***  Celkový čas: %1 ms  ***").arg(okno.trvaniMs()));
+    // A grid that edits the table changed reads it no more as it now is:
+    // it stays read-only until the table is opened for editing again.
+    if (UpravyDat.upravitelna() && !plan.tabulka.isEmpty()
+        && UpravyDat.cil().databaze.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0
+        && UpravyDat.cil().tabulka.compare(plan.tabulka, Qt::CaseInsensitive) == 0) {
+        UpravyDat.vypni(QStringLiteral("Výsledek nelze upravovat: tabulka %1 se od jeho načtení změnila. "
+                                       "Otevřete ji znovu příkazem „Upravit data tabulky“.")
+                            .arg(uvozHodnotu(plan.tabulka)));
+        m_tabulkaUprav.clear();
+        Nastavit_AkceUprav();
+    }
     // The lists follow the schema; the table changed is the one chosen.
     Obnovit_SeznamyTabulek();
     const int i = CB_Tabulky->findText(plan.novaJmeno, Qt::MatchExactly | Qt::MatchCaseSensitive);

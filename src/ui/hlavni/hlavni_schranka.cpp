@@ -3,10 +3,11 @@
 // as the dumps show it (a grid cell shows only the start of a long value);
 // several selected cells go as tab-separated lines that spreadsheets paste as
 // cells (core: export/kopie_rozsahu), with a progress window for a big range.
-// The grid stays read-only.
+// While the result is edited, the cells as the grid shows them.
 #include "hlavni/hlavni.h"
 
 #include "dialogy/okno_prubehu.h"
+#include "mrizka/model_vysledku.h"
 
 #include "data/hodnota.h"
 #include "export/kopie_rozsahu.h"
@@ -91,14 +92,23 @@ void THlavni::Akce_KopirovatExecute()
             text = textRozsahu(
                 SQLQuery1, radky, sloupce,
                 [&](qint64 radek, int sloupec) { return vyber.contains(model->index(int(radek), sloupec)); },
-                QLocale(), okno.prubeh());
+                QLocale(), okno.prubeh(), &UpravyDat);
         }
         if (text)
             QGuiApplication::clipboard()->setText(QString::fromUtf8(*text));
         return;
     }
-    // One cell: the selected one, else the current one; its value alone.
+    // One cell: the selected one, else the current one; its value alone
+    // (as the pending changes have it while the result is edited).
     const QModelIndex bunka = vyber.isEmpty() ? DBGrid1->currentIndex() : QModelIndex(vyber.first().topLeft());
+    if (UpravyDat.upravitelna()) {
+        if (bunka.isValid() && m_model->radekSady(bunka.row()) < UpravyDat.radku()
+            && bunka.column() < SQLQuery1.pocetPoli())
+            QGuiApplication::clipboard()->setText(textBunky(SQLQuery1.pole(bunka.column()).typ,
+                                                            UpravyDat.bunka(m_model->radekSady(bunka.row()), bunka.column()),
+                                                            QLocale()));
+        return;
+    }
     if (!bunka.isValid() || bunka.row() >= SQLQuery1.pocetZaznamu() || bunka.column() >= SQLQuery1.pocetPoli())
         return;
     QGuiApplication::clipboard()->setText(

@@ -87,10 +87,6 @@ void THlavni::Akce_SpustitSQLExecute()
 {
     QElapsedTimer hodiny;
     hodiny.start();
-    const QDateTime zacatekBehu = QDateTime::currentDateTimeUtc();
-    QString chyba;
-    QString zpravaChyby;
-    KonecBehu konec;
     QsciScintilla* editor = aktivniEditor();
     long zacatek = 0;
     QString text = textKeSpusteni(&zacatek);
@@ -102,10 +98,24 @@ void THlavni::Akce_SpustitSQLExecute()
         Zprava(QStringLiteral("Text dotazu obsahuje znak NUL."));
         return;
     }
+    // The run replaces the result: its pending changes are not lost unasked.
+    if (!Opustit_Upravy())
+        return;
     // The error's place is found again in the text as written.
     const QString napsano = text;
     QList<qsizetype> puvod;
     Odstranit_Komentare(text, puvod);
+    m_tabulkaUprav.clear();
+    Spustit_SQL(text, hodiny, 0, editor, zacatek, napsano, puvod);
+}
+
+void THlavni::Spustit_SQL(const QString& text, const QElapsedTimer& hodiny, int skrytych, QsciScintilla* editor,
+                          long zacatek, const QString& napsano, const QList<qsizetype>& puvod)
+{
+    const QDateTime zacatekBehu = QDateTime::currentDateTimeUtc();
+    QString chyba;
+    QString zpravaChyby;
+    KonecBehu konec;
     std::optional<MistoChyby> misto;
     Zapamatovat_VerziSchematu();
     const qint64 zmenPredtim = SQLite3Connection1.pripojeno()
@@ -122,7 +132,7 @@ void THlavni::Akce_SpustitSQLExecute()
         Prubeh prubeh;
         prubeh.hlaseni = [this, &okno](const StavPrubehu& stav) { return prubehBehu(okno, stav); };
         try {
-            spustSQL(SQLite3Connection1, text, SQLQuery1, prubeh, &konec);
+            spustSQL(SQLite3Connection1, text, SQLQuery1, prubeh, &konec, skrytych);
         } catch (const Chyba& e) {
             zpravaChyby = e.zprava();
             misto = e.misto();
@@ -137,18 +147,22 @@ void THlavni::Akce_SpustitSQLExecute()
             SQLQuery1.zavri();
     }
     La_Prubeh->clear();
-    // The history gets the text as it was written, and how the run ended.
-    PrikazHistorie zaznam = zaznamPrikazu(napsano, zacatekBehu, hodiny.elapsed());
-    if (konec.preruseno) {
-        zaznam.preruseno = true;
-    } else if (!chyba.isEmpty()) {
-        zaznam.chyba = zpravaChyby;
-    } else {
-        zaznam.radku = SQLQuery1.otevrena() ? SQLQuery1.pocetZaznamu() : -1;
-        if (SQLite3Connection1.pripojeno())
-            zaznam.zmen = sqlite::api().sqlite3_total_changes(SQLite3Connection1.handle()) - zmenPredtim;
+    // The history gets the text as it was written, and how the run ended
+    // (a run of the user's text; a command's own SELECT, such as "Upravit
+    // data tabulky", has none).
+    if (!napsano.isEmpty()) {
+        PrikazHistorie zaznam = zaznamPrikazu(napsano, zacatekBehu, hodiny.elapsed());
+        if (konec.preruseno) {
+            zaznam.preruseno = true;
+        } else if (!chyba.isEmpty()) {
+            zaznam.chyba = zpravaChyby;
+        } else {
+            zaznam.radku = SQLQuery1.otevrena() ? SQLQuery1.pocetZaznamu() : -1;
+            if (SQLite3Connection1.pripojeno())
+                zaznam.zmen = sqlite::api().sqlite3_total_changes(SQLite3Connection1.handle()) - zmenPredtim;
+        }
+        Zaznamenat_Prikaz(std::move(zaznam));
     }
-    Zaznamenat_Prikaz(std::move(zaznam));
     if (!chyba.isEmpty()) {
         const QString vracena = konec.transakceVracena ? kCrLf + kTransakceVracena : QString();
         // The user's own "Storno" is no error.
@@ -175,6 +189,7 @@ void THlavni::Akce_SpustitSQLExecute()
     }
     if (SQLQuery1.pocetZaznamu() > 0)
         SQLQuery1.posledni();
+    Nastavit_Upravy();
     Nastavit_Akce();
     Obnovit_PoZmeneSchematu();
 }

@@ -98,6 +98,8 @@ void THlavni::Akce_SpustitSkriptExecute()
     QElapsedTimer hodiny;
     hodiny.start();
     // The script may change or drop what the result shows.
+    if (!Opustit_Upravy())
+        return;
     SQLQuery1.zavri();
     ukazPocitadlo(La_Pocitadlo, 0, 0);
     Nastavit_Akce();

@@ -78,9 +78,10 @@ private slots:
                                   "Akce_Dokum", "Akce_Domu", "Akce_OProgramu", "Akce_Kopirovat"};
         const QList<QAction*> akce = okno->findChildren<QAction*>(QRegularExpression(QStringLiteral("^Akce_")));
         // The 28 of the design, the table designer's two, the nine tools of
-        // the editors (their find also finds in the result grid) and the
-        // grid's command that clears every filter.
-        QCOMPARE(akce.size(), 40);
+        // the editors (their find also finds in the result grid), the grid's
+        // command that clears every filter and the eleven commands of editing
+        // in the grid.
+        QCOMPARE(akce.size(), 51);
         for (QAction* a : akce)
             QVERIFY2(a->isEnabled() == zapnute.contains(a->objectName()), qPrintable(a->objectName()));
     }
@@ -122,6 +123,11 @@ private slots:
         QTest::newRow("SpustitSkript") << "Akce_SpustitSkript" << "Spustit skript ze souboru…" << "Spustit skript SQL ze souboru v jedné transakci" << zadna << QStringList{};
         QTest::newRow("NovaTabulka") << "Akce_NovaTabulka" << "Nová tabulka…" << "Navrhnout novou tabulku" << zadna << QStringList{};
         QTest::newRow("UpravitTabulku") << "Akce_UpravitTabulku" << "Upravit tabulku…" << "Změnit sloupce, klíče a indexy vybrané tabulky" << zadna << QStringList{};
+        QTest::newRow("UpravitData") << "Akce_UpravitData" << "Upravit data tabulky" << "Otevřít data tabulky zvolené v seznamu tabulek k úpravám" << zadna << QStringList{"Tl_UpravitData"};
+        QTest::newRow("NovyRadek") << "Akce_NovyRadek" << "Nový řádek" << "Přidat řádek s výchozími hodnotami tabulky (Insert)" << QKeySequence(Qt::Key_Insert) << QStringList{"Tl_NovyRadek"};
+        QTest::newRow("SmazatRadky") << "Akce_SmazatRadky" << "Smazat řádky" << "Označit vybrané řádky ke smazání, nebo značku zrušit (Ctrl+Delete)" << QKeySequence(Qt::CTRL | Qt::Key_Delete) << QStringList{"Tl_SmazatRadky"};
+        QTest::newRow("UlozitZmeny") << "Akce_UlozitZmeny" << "Uložit změny" << "Zapsat všechny změny do databáze najednou (Ctrl+S)" << QKeySequence(Qt::CTRL | Qt::Key_S) << QStringList{"Tl_UlozitZmeny"};
+        QTest::newRow("ZahoditZmeny") << "Akce_ZahoditZmeny" << "Zahodit změny" << "Zahodit všechny neuložené změny" << zadna << QStringList{"Tl_ZahoditZmeny"};
     }
     void akce()
     {
@@ -161,8 +167,8 @@ private slots:
         QCOMPARE(polozky, (QStringList{
             "Akce_Novy,Akce_Otevrit,Akce_Zavrit,-,Akce_ZalohaSQL,Akce_SpustitSkript,-,Akce_KonecProgramu",
             "Akce_SpustitSQL,Akce_VypisTabulek,Akce_usporadat_historii,-,Akce_Import,-,Akce_NovaTabulka,"
-            "Akce_UpravitTabulku,-,Akce_SpustitPrikaz,Akce_PlanDotazu,Akce_HistoriePrikazu,-,Akce_Hledat,"
-            "Akce_Nahradit,Akce_PrejitNaRadek,Akce_Komentar",
+            "Akce_UpravitTabulku,-,Akce_UpravitData,-,Akce_SpustitPrikaz,Akce_PlanDotazu,Akce_HistoriePrikazu,-,"
+            "Akce_Hledat,Akce_Nahradit,Akce_PrejitNaRadek,Akce_Komentar",
             "Akce_NapovedaOnLine,Akce_Dokum,Akce_Tutorial,-,Akce_Domu,Akce_OProgramu"}));
     }
 

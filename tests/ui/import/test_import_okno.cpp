@@ -44,13 +44,6 @@
 
 namespace {
 
-
-QByteArray precti(const QString& soubor)
-{
-    QFile f(soubor);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Python's csv and json modules read a file into rows of [storage class,
 // value], the columns in the order given, each by the conversion the column
 // should get: "text", "int" (group separators dropped), "real." and "real,"
@@ -1004,7 +997,7 @@ private slots:
         QVERIFY(hlavni->spojeni().pripojeno());
         QCOMPARE(hlavni->CB_Tabulky->count(), 0);
         const QString soubor = cesta(QStringLiteral("lidé.csv"));
-        zapis(soubor, "jmeno,vek,mesto\r\nAlice,30,Praha\r\nBob,,Brno\r\n\"Novák, Jan\",41,\"Ústí nad Labem\"\r\n");
+        QVERIFY(zapis(soubor, "jmeno,vek,mesto\r\nAlice,30,Praha\r\nBob,,Brno\r\n\"Novák, Jan\",41,\"Ústí nad Labem\"\r\n"));
         d->vymaz();
         QVERIFY(vOkne([&](Timport& okno) {
             QVERIFY(okno.CH_NovaTabulka->isChecked());
@@ -1115,7 +1108,7 @@ private slots:
         QLocale::setDefault(mistni);
         otevriDatabazi(QStringLiteral("CREATE TABLE jina (x);"));
         const QString soubor = cesta(jmeno);
-        zapis(soubor, obsah);
+        QVERIFY(zapis(soubor, obsah));
         QList<std::pair<QString, QString>> prevody;
         QStringList jmena;
         for (const QString& s : sloupce) {
@@ -1164,7 +1157,7 @@ private slots:
     {
         otevriDatabazi(QStringLiteral("CREATE TABLE t (x INTEGER, y TEXT);"));
         const QString soubor = cesta(QStringLiteral("api.json"));
-        zapis(soubor, "{\"page\": 1, \"users\": [{\"x\": 1}], \"items\": [{\"x\": 2, \"y\": \"b\"}, {\"x\": 3}]}");
+        QVERIFY(zapis(soubor, "{\"page\": 1, \"users\": [{\"x\": 1}], \"items\": [{\"x\": 2, \"y\": \"b\"}, {\"x\": 3}]}"));
         QVERIFY(vOkne([&](Timport& okno) {
             vyberTabulku(okno, QStringLiteral("t"));
             d->filtryOtevreni.append(3);
@@ -1194,8 +1187,8 @@ private slots:
     {
         otevriDatabazi(QStringLiteral("CREATE TABLE jina (x);"));
         const QString soubor = cesta(QStringLiteral("udalosti.csv"));
-        zapis(soubor, "kod;datum;verze;nazev\n1;17.12.2026;7;Vánoce\n2;17. 12. 2026;8.04;Štědrý den\n"
-                      "3;1. 1. 2027;10.10;Nový rok\n");
+        QVERIFY(zapis(soubor, "kod;datum;verze;nazev\n1;17.12.2026;7;Vánoce\n2;17. 12. 2026;8.04;Štědrý den\n"
+                      "3;1. 1. 2027;10.10;Nový rok\n"));
         QVERIFY(vOkne([&](Timport& okno) {
             QTest::mouseClick(okno.CH_NovaTabulka, Qt::LeftButton);
             d->filtryOtevreni.append(2);
@@ -1238,7 +1231,7 @@ private slots:
         hlavni->Obnovit_StavOkna();
         otevriDatabazi(QStringLiteral("CREATE TABLE t (jmeno TEXT);"));
         const QString soubor = cesta(QStringLiteral("jmena.csv"));
-        zapis(soubor, "jmeno\nAlice\n");
+        QVERIFY(zapis(soubor, "jmeno\nAlice\n"));
         const auto navrzeny = [&] {
             int typ = 0;
             vOkne([&](Timport& okno) {

@@ -213,11 +213,11 @@ UpravyVysledku::VysledekUlozeni UpravyVysledku::uloz(Spojeni& db, const Prubeh& 
             text = QStringLiteral("hodnota je delší, než program dovolí (%1 bajtů)")
                        .arg(QLocale().toString(api.sqlite3_limit(h, SQLITE_LIMIT_LENGTH, -1)));
         zaznamenej(r, text);
-        if (!db.transakceAktivni()) {
+        if (transakce->ukoncena()) {
             // SQLite ended the transaction itself (ON CONFLICT ROLLBACK,
             // RAISE(ROLLBACK)): nothing more may run, it would run alone.
             chyby.append(QStringLiteral("SQLite ukončilo transakci samo, ukládání skončilo u tohoto řádku."));
-            v.transakceVracena = predtimOtevrena;
+            v.transakceVracena = transakce->ukoncenaIPredchozi();
             konec = true;
         } else if ((rc & 0xFF) != SQLITE_CONSTRAINT && (rc & 0xFF) != SQLITE_MISMATCH && (rc & 0xFF) != SQLITE_TOOBIG) {
             // A locked or full database, a lost file: the rest would fail too.

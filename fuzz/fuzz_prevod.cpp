@@ -54,17 +54,7 @@ QString popisBunky(const Bunka& b)
 
 QString popisHodnoty(const HodnotaImportu& h)
 {
-    Bunka b = Bunka::null();
-    b.typ = quint8(h.typ);
-    if (h.typ == SQLITE_INTEGER)
-        b.cislo = h.cislo;
-    else if (h.typ == SQLITE_FLOAT)
-        b.realne = h.realne;
-    else if (h.typ == SQLITE_TEXT || h.typ == SQLITE_BLOB) {
-        b.data = h.bajty.constData();
-        b.delka = quint32(h.bajty.size());
-    }
-    return popisBunky(b);
+    return popisBunky(bunkaHodnoty(h));
 }
 
 // An ISO 8601 text of a date and/or time from the fuzzer's bytes, sometimes

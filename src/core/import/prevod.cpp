@@ -241,3 +241,20 @@ bool prevedText(QByteArrayView text, TypPole typ, const MistniFormaty& formaty, 
     }
     return ok;
 }
+
+Bunka bunkaHodnoty(const HodnotaImportu& h)
+{
+    Bunka b = Bunka::null();
+    b.typ = quint8(h.typ);
+    switch (h.typ) {
+    case SQLITE_INTEGER: b.cislo = h.cislo; break;
+    case SQLITE_FLOAT: b.realne = h.realne; break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+        b.data = h.bajty.constData();
+        b.delka = quint32(h.bajty.size());
+        break;
+    default: break;
+    }
+    return b;
+}

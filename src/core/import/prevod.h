@@ -2,6 +2,7 @@
 
 #include "data/mistni_cisla.h"
 #include "data/typ_pole.h"
+#include "data/uloziste_bunek.h"
 
 #include <sqlite3.h>
 
@@ -16,6 +17,10 @@ struct HodnotaImportu {
     double realne = 0;
     QByteArray bajty; // text as UTF-8, or the blob's bytes
 };
+
+// The value seen as a stored cell; a text's or blob's bytes stay in h, which
+// must outlive the cell.
+Bunka bunkaHodnoty(const HodnotaImportu& h);
 
 // A value text (UTF-8) turned into the value of a field of the given type,
 // the inverse of the value texts under the given regional settings:

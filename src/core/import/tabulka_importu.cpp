@@ -38,18 +38,9 @@ void TabulkaImportu::zacniZaznam()
 
 Bunka TabulkaImportu::bunkaZ(const HodnotaImportu& h)
 {
-    Bunka b = Bunka::null();
-    b.typ = quint8(h.typ);
-    switch (h.typ) {
-    case SQLITE_INTEGER: b.cislo = h.cislo; break;
-    case SQLITE_FLOAT: b.realne = h.realne; break;
-    case SQLITE_TEXT:
-    case SQLITE_BLOB:
+    Bunka b = bunkaHodnoty(h);
+    if (h.typ == SQLITE_TEXT || h.typ == SQLITE_BLOB)
         b.data = m_bunky.kopiruj(h.bajty);
-        b.delka = quint32(h.bajty.size());
-        break;
-    default: break;
-    }
     return b;
 }
 

@@ -57,21 +57,6 @@ void ulozSloupec(const SqliteApi& api, sqlite3_stmt* s, int i, UlozisteBunek& ci
     }
 }
 
-Bunka bunkaHodnoty(const HodnotaImportu& h)
-{
-    Bunka b = Bunka::null();
-    b.typ = quint8(h.typ);
-    if (h.typ == SQLITE_INTEGER)
-        b.cislo = h.cislo;
-    else if (h.typ == SQLITE_FLOAT)
-        b.realne = h.realne;
-    else if (h.typ == SQLITE_TEXT || h.typ == SQLITE_BLOB) {
-        b.data = h.bajty.constData();
-        b.delka = quint32(h.bajty.size());
-    }
-    return b;
-}
-
 // A row's key as the message shows it: "id = 17".
 QString textKlice(const CilUprav& cil, const std::vector<Bunka>& klic)
 {

@@ -7,25 +7,6 @@
 
 namespace {
 
-// A value held as HodnotaImportu seen as a stored cell (its bytes stay
-// where they are).
-Bunka bunkaZ(const HodnotaImportu& h)
-{
-    Bunka b = Bunka::null();
-    b.typ = quint8(h.typ);
-    switch (h.typ) {
-    case SQLITE_INTEGER: b.cislo = h.cislo; break;
-    case SQLITE_FLOAT: b.realne = h.realne; break;
-    case SQLITE_TEXT:
-    case SQLITE_BLOB:
-        b.data = h.bajty.constData();
-        b.delka = quint32(h.bajty.size());
-        break;
-    default: break;
-    }
-    return b;
-}
-
 bool stejne(const Bunka& a, const Bunka& b)
 {
     if (a.typ != b.typ)
@@ -43,7 +24,7 @@ bool stejne(const std::optional<HodnotaImportu>& a, const std::optional<HodnotaI
 {
     if (a.has_value() != b.has_value())
         return false;
-    return !a || stejne(bunkaZ(*a), bunkaZ(*b));
+    return !a || stejne(bunkaHodnoty(*a), bunkaHodnoty(*b));
 }
 
 } // namespace
@@ -173,7 +154,7 @@ const HodnotaImportu* UpravyVysledku::cekajici(qint64 radek, int s) const
 Bunka UpravyVysledku::bunka(qint64 radek, int sloupec) const
 {
     if (const HodnotaImportu* h = cekajici(radek, sloupecTabulky(sloupec)))
-        return bunkaZ(*h);
+        return bunkaHodnoty(*h);
     if (radek < m_sada.ulozeno())
         return m_sada.bunka(radek, sloupec);
     return Bunka::null();
@@ -343,7 +324,7 @@ bool UpravyVysledku::nastavHodnotu(qint64 radek, int sloupec, const HodnotaImpor
         pred = *h;
     std::optional<HodnotaImportu> po = hodnota;
     // Back to the value read: nothing is pending for the cell any more.
-    if (radek < m_sada.ulozeno() && stejne(bunkaZ(hodnota), m_sada.bunka(radek, sloupec)))
+    if (radek < m_sada.ulozeno() && stejne(bunkaHodnoty(hodnota), m_sada.bunka(radek, sloupec)))
         po.reset();
     if (stejne(pred, po))
         return true;

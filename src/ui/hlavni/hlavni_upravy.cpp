@@ -395,7 +395,7 @@ void THlavni::Akce_NacistZeSouboruExecute()
     }
     ParametryOtevreni p;
     p.titulek = QStringLiteral("Vyberte soubor pro hodnotu buňky");
-    p.filtr = QStringLiteral("Všechny soubory (*.*)|*.*");
+    p.filtr = QStringLiteral("Všechny soubory (*)|*");
     const std::optional<QString> soubor = dialogy().otevritSoubor(p);
     if (!soubor)
         return;
@@ -439,7 +439,7 @@ void THlavni::Akce_UlozitDoSouboruExecute()
         bajty = textBunky(SQLQuery1.pole(bunka.column()).typ, hodnota).toUtf8();
     ParametryUlozeni p;
     p.titulek = QStringLiteral("Uložit hodnotu buňky do souboru");
-    p.filtr = QStringLiteral("Všechny soubory (*.*)|*.*");
+    p.filtr = QStringLiteral("Všechny soubory (*)|*");
     p.soubor = SQLQuery1.pole(bunka.column()).jmeno;
     p.dotazNaPrepsani = true;
     const std::optional<VysledekUlozeni> volba = dialogy().ulozitSoubor(p);

@@ -498,6 +498,7 @@ private slots:
         const QByteArray bajty("\x00\x01\xFF binární", 12);
         QVERIFY(zapis(soubor, bajty));
         klik(0, 1);
+        const qsizetype predSoubory = d->zaznamy.size();
         d->otevreni.append(soubor);
         QContextMenuEvent udalost(QContextMenuEvent::Mouse, stred(0, 1), mriz()->viewport()->mapToGlobal(stred(0, 1)));
         QApplication::sendEvent(mriz()->viewport(), &udalost);
@@ -515,6 +516,18 @@ private slots:
         QVERIFY(nabidka);
         QTest::mouseClick(nabidka, Qt::LeftButton, {}, nabidka->actionGeometry(okno->Akce_UlozitDoSouboru).center());
         QCOMPARE(precti(zpet), bajty);
+        // A BLOB's file often has no extension, which "*.*" would hide on Linux.
+        int dotazu = 0;
+        for (const auto& z : d->zaznamy.mid(predSoubory)) {
+            if (z.druh == QStringLiteral("otevrit")) {
+                QCOMPARE(z.otevreni.filtr, QStringLiteral("Všechny soubory (*)|*"));
+                ++dotazu;
+            } else if (z.druh == QStringLiteral("ulozit")) {
+                QCOMPARE(z.ulozeni.filtr, QStringLiteral("Všechny soubory (*)|*"));
+                ++dotazu;
+            }
+        }
+        QCOMPARE(dotazu, 2);
     }
 
     // A result that cannot be edited says why where the user types, in a

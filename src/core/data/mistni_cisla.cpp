@@ -220,27 +220,30 @@ bool prectiMistniCislo(QByteArrayView text, const MistniFormaty& formaty, bool& 
     const auto [kde, chyba] = std::from_chars(buf, w, realne);
     if (kde != w || (chyba != std::errc() && chyba != std::errc::result_out_of_range))
         return false;
-    if (chyba == std::errc::result_out_of_range) {
-        // Beyond the range of a double: infinity or zero, as SQLite reads it;
-        // but the value text of the largest doubles, rounded to 15 digits,
-        // lies just above the largest double and stands for it.
-        constexpr long double kTextNejvetsiho = 1.797693134862325e308L;
-        long double dlouhe = 0;
-        const auto [kdeDlouhe, chybaDlouhe] = std::from_chars(buf, w, dlouhe);
-        bool maly;
-        if (kdeDlouhe == w && chybaDlouhe == std::errc()) {
-            maly = std::fabs(dlouhe) < 1;
-        } else {
-            const char* e = std::find(static_cast<const char*>(buf), static_cast<const char*>(w), 'e');
-            maly = e != w && e[1] == '-';
-        }
-        if (maly)
-            realne = 0.0;
-        else
-            realne = chybaDlouhe == std::errc() && std::fabs(dlouhe) <= kTextNejvetsiho ? DBL_MAX : HUGE_VAL;
-        if (zaporne)
-            realne = -realne;
-    }
+    if (chyba == std::errc::result_out_of_range)
+        realne = cisloMimoRozsah(buf, w);
     jeCele = false;
     return true;
+}
+
+double cisloMimoRozsah(const char* buf, const char* konec)
+{
+    // The value text of the largest doubles, rounded to 15 digits, lies just
+    // above the largest double and stands for it.
+    constexpr long double kTextNejvetsiho = 1.797693134862325e308L;
+    long double dlouhe = 0;
+    const auto [kde, chyba] = std::from_chars(buf, konec, dlouhe);
+    bool maly;
+    if (kde == konec && chyba == std::errc()) {
+        maly = std::fabs(dlouhe) < 1;
+    } else {
+        const char* e = std::find(buf, konec, 'e');
+        maly = e != konec && e[1] == '-';
+    }
+    double v;
+    if (maly)
+        v = 0.0;
+    else
+        v = chyba == std::errc() && std::fabs(dlouhe) <= kTextNejvetsiho ? DBL_MAX : HUGE_VAL;
+    return buf < konec && buf[0] == '-' ? -v : v;
 }

@@ -37,3 +37,9 @@ private:
 // (jeCele), any other a double ("-0" too: the negative zero of a double).
 bool prectiMistniCislo(QByteArrayView text, const MistniFormaty& formaty, bool& jeCele, qint64& cele,
                        double& realne);
+
+// A number in C notation (buf to konec, "-1.5e400") that std::from_chars
+// found beyond the range of a double, as SQLite reads it: infinity, zero for
+// a tiny one, and the largest double for the value text of the largest
+// doubles (rounded to 15 digits, it lies just above).
+double cisloMimoRozsah(const char* buf, const char* konec);

@@ -1,5 +1,7 @@
 #include "import/cisla_souboru.h"
 
+#include "data/mistni_cisla.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -23,22 +25,6 @@ qsizetype delkaMezery(const char* p, const char* konec)
     if (konec - p >= 3 && p[0] == '\xE2' && p[1] == '\x80' && p[2] == '\xAF')
         return 3;
     return 0;
-}
-
-// The magnitude of a number beyond the range of a double, as SQLite reads
-// it: infinity, or zero for a tiny one.
-double mimoRozsah(const char* buf, const char* konec)
-{
-    const char* e = std::find(buf, konec, 'e');
-    long double dlouhe = 0;
-    const auto [kde, chyba] = std::from_chars(buf, konec, dlouhe);
-    bool maly;
-    if (kde == konec && chyba == std::errc())
-        maly = std::fabs(dlouhe) < 1;
-    else
-        maly = e != konec && e[1] == '-';
-    const double v = maly ? 0.0 : HUGE_VAL;
-    return buf[0] == '-' ? -v : v;
 }
 
 } // namespace
@@ -141,7 +127,7 @@ bool prectiCisloSouboru(QByteArrayView text, char desetinna, bool& jeCele, qint6
     if (kde != w || (chyba != std::errc() && chyba != std::errc::result_out_of_range))
         return false;
     if (chyba == std::errc::result_out_of_range)
-        realne = mimoRozsah(buf, w);
+        realne = cisloMimoRozsah(buf, w);
     jeCele = false;
     return true;
 }

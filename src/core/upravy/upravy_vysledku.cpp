@@ -380,17 +380,7 @@ void UpravyVysledku::zahod()
     if (!upravitelna())
         return;
     const bool neco = pocetZmen() > 0 || !m_kroky.empty() || !m_chybyRadku.empty();
-    m_cekajici.clear();
-    m_cekajicichVRadku.clear();
-    m_smazane.clear();
-    m_nove.clear();
-    m_zmenenychBunek = 0;
-    m_bunekVSmazanych = 0;
-    m_smazanychNovych = 0;
-    m_kroky.clear();
-    m_hotove = 0;
-    m_chybyBunek.clear();
-    m_chybyRadku.clear();
+    vymazVse();
     if (neco)
         oznam(0, radku() - 1);
 }

@@ -694,6 +694,12 @@ private slots:
         QTest::newRow("separators that disagree")
             << QStringList{"1.5", "1,234", "2,5", "3"} << int(';') << QStringList{"1.5", "1234", "-", "3"} << true
             << QStringList{"-", "-", "-", "3"};
+        // The 15-digit text of the largest double (as exports write it) is
+        // that double, not infinity, as in the regional reading.
+        QTest::newRow("the largest double's text")
+            << QStringList{"1.79769313486232e308", "-1.79769313486232e308"} << int(';')
+            << QStringList{"1.7976931348623157e+308", "-1.7976931348623157e+308"} << false
+            << QStringList{"1.7976931348623157e+308", "-1.7976931348623157e+308"};
         QTest::newRow("no number") << QStringList{"abc", "1e5x"} << int(';') << QStringList{"-", "-"} << false
                                    << QStringList{"-", "-"};
     }
